@@ -1,0 +1,67 @@
+#include "cli/CCommandTable.h"
+
+#include "publish/CPublishCommand.h"
+#ifdef TANDRIL_HAVE_DUMP
+#include "dump/CDumpCommand.h"
+#endif
+
+#include <cstring>
+#include <iostream>
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+struct SCommand
+{
+	const char* Name;
+	const char* Summary;
+	int (*Run)(int argc, char** argv);
+};
+
+int runPublish(int argc, char** argv)
+{
+	return CPublishCommand::run(argc, argv);
+}
+
+const SCommand Commands[] = {
+	{"publish", "write a presentation program from a document", runPublish},
+#ifdef TANDRIL_HAVE_DUMP
+	{"dump", "show the chunk tree of a document or presentation program", runDumpCommand},
+#endif
+};
+
+void printUsage(std::ostream& out)
+{
+	out << "usage: tandril COMMAND [ARGS...]\n\ncommands:\n";
+	for (const SCommand& command : Commands)
+		out << "  " << command.Name << std::string(10 - std::strlen(command.Name), ' ') << command.Summary << "\n";
+	out << "\n'tandril COMMAND --help' describes a command.\n";
+}
+
+} // namespace
+
+int CCommandTable::dispatch(int argc, char** argv)
+{
+	if (argc < 2)
+	{
+		printUsage(std::cerr);
+		return 2;
+	}
+	const char* name = argv[1];
+	if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 || std::strcmp(name, "help") == 0)
+	{
+		printUsage(std::cout);
+		return 0;
+	}
+	for (const SCommand& command : Commands)
+		if (std::strcmp(name, command.Name) == 0)
+			return command.Run(argc - 1, argv + 1);
+	std::cerr << "tandril: unknown command '" << name << "'\n\n";
+	printUsage(std::cerr);
+	return 2;
+}
+
+} // namespace tandril::tools

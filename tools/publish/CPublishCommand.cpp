@@ -1,0 +1,226 @@
+#include "publish/CPublishCommand.h"
+
+#include "common/CArguments.h"
+#include "common/CAtomicFile.h"
+#include "common/CToolPaths.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char Usage[] =
+	"usage: tandril publish [--player PLAYER] DOCUMENT -o OUTPUT [options]\n"
+	"\n"
+	"Writes a presentation program: the player followed by the document and a\n"
+	"48-byte trailer that tells it how to open its window.\n"
+	"\n"
+	"  --player PLAYER    player program (default: tandril-player beside tandril)\n"
+	"  -o, --output FILE  the program to write (replaced atomically)\n"
+	"  --width N          window width in pixels (default 640)\n"
+	"  --height N         window height in pixels (default 480)\n"
+	"  --fullscreen       open fullscreen\n"
+	"  --driver NAME      opengl (default), burnings, software, null, d3d9, d3d8\n"
+	"  --bits N           colour bits per pixel in fullscreen (default 16)\n"
+	"  --zbits N          depth-buffer bits (default 16)\n"
+	"  --stencil          request a stencil buffer\n"
+	"  --vsync            vertical synchronisation\n"
+	"  --antialias        full-screen anti-aliasing\n";
+
+struct SDriverName
+{
+	const char* Name;
+	int Driver;
+};
+
+const SDriverName DriverNames[] = {
+	{"null", 0}, {"software", 1}, {"burnings", 2}, {"d3d8", 3}, {"d3d9", 4}, {"opengl", 5}};
+
+bool readHeaderMagic(std::ifstream& in, char magic[4])
+{
+	in.read(magic, 4);
+	return in.gcount() == 4;
+}
+
+bool copyRange(std::ifstream& in, unsigned long long count, CAtomicFile& out, std::string& error,
+	const std::string& name)
+{
+	std::vector<char> buffer(1 << 20);
+	while (count > 0)
+	{
+		const size_t chunk = size_t(std::min<unsigned long long>(count, buffer.size()));
+		in.read(buffer.data(), std::streamsize(chunk));
+		if (size_t(in.gcount()) != chunk)
+		{
+			error = "cannot read " + name;
+			return false;
+		}
+		if (!out.write(buffer.data(), chunk))
+		{
+			error = out.error();
+			return false;
+		}
+		count -= chunk;
+	}
+	return true;
+}
+
+} // namespace
+
+SExecutableTrailer CPublishCommand::defaultTrailer()
+{
+	SExecutableTrailer trailer;
+	trailer.Magic = SExecutableTrailer::MagicValue;
+	trailer.DriverType = 5;
+	return trailer;
+}
+
+int CPublishCommand::driverFromName(const std::string& name)
+{
+	for (const SDriverName& entry : DriverNames)
+		if (name == entry.Name)
+			return entry.Driver;
+	return -1;
+}
+
+bool CPublishCommand::publish(const std::string& player, const std::string& document, const std::string& output,
+	SExecutableTrailer trailer, std::string& error)
+{
+	std::ifstream playerIn(player, std::ios::binary | std::ios::ate);
+	if (!playerIn)
+	{
+		error = "cannot open the player " + player;
+		return false;
+	}
+	std::ifstream documentIn(document, std::ios::binary | std::ios::ate);
+	if (!documentIn)
+	{
+		error = "cannot open the document " + document;
+		return false;
+	}
+
+	const unsigned long long playerFileSize = (unsigned long long)playerIn.tellg();
+	const unsigned long long documentSize = (unsigned long long)documentIn.tellg();
+
+	// A player that already carries a presentation contributes only its program part.
+	unsigned long long playerSize = playerFileSize;
+	if (playerFileSize >= SExecutableTrailer::Size)
+	{
+		irr::u8 bytes[SExecutableTrailer::Size];
+		playerIn.seekg(std::streamoff(playerFileSize - SExecutableTrailer::Size));
+		playerIn.read(reinterpret_cast<char*>(bytes), SExecutableTrailer::Size);
+		SExecutableTrailer existing;
+		existing.decode(bytes);
+		if (playerIn && existing.locatesDocument(playerFileSize))
+			playerSize = existing.DocumentOffset;
+	}
+
+	documentIn.seekg(0);
+	char magic[4];
+	if (!readHeaderMagic(documentIn, magic) || (std::memcmp(magic, "vorn", 4) != 0 && std::memcmp(magic, "vorN", 4) != 0))
+	{
+		error = document + " is not a Tandril document (it does not start with \"vorn\")";
+		return false;
+	}
+	if (playerSize + documentSize > 0xFFFFFFFFull)
+	{
+		error = "the player and the document together exceed 4 GiB, which the trailer cannot describe";
+		return false;
+	}
+
+	trailer.Magic = SExecutableTrailer::MagicValue;
+	trailer.DocumentOffset = irr::u32(playerSize);
+	trailer.DocumentSize = irr::u32(documentSize);
+
+	CAtomicFile out(output);
+	if (!out.isOpen())
+	{
+		error = out.error();
+		return false;
+	}
+	playerIn.seekg(0);
+	documentIn.seekg(0);
+	if (!copyRange(playerIn, playerSize, out, error, player) || !copyRange(documentIn, documentSize, out, error, document))
+		return false;
+
+	irr::u8 bytes[SExecutableTrailer::Size];
+	trailer.encode(bytes);
+	if (!out.write(bytes, sizeof(bytes)) || !out.commit(0755))
+	{
+		error = out.error();
+		return false;
+	}
+	return true;
+}
+
+int CPublishCommand::run(int argc, const char* const* argv)
+{
+	CArguments arguments;
+	const bool parsed = arguments.parse(argc, argv,
+		{"player", "o", "output", "width", "height", "driver", "bits", "zbits"},
+		{"fullscreen", "stencil", "vsync", "antialias", "help", "h"});
+	if (parsed && (arguments.has("help") || arguments.has("h")))
+	{
+		std::cout << Usage;
+		return 0;
+	}
+	if (!parsed)
+	{
+		std::cerr << "tandril publish: " << arguments.error() << "\n" << Usage;
+		return 2;
+	}
+
+	const std::string output = arguments.value("o", arguments.value("output"));
+	if (arguments.positional().size() != 1 || output.empty())
+	{
+		std::cerr << "tandril publish: name one document and the output with -o\n" << Usage;
+		return 2;
+	}
+
+	SExecutableTrailer trailer = defaultTrailer();
+	long width = trailer.WindowWidth, height = trailer.WindowHeight, bits = trailer.Bits, zbits = trailer.ZBufferBits;
+	if (!arguments.intValue("width", 1, 65535, width) || !arguments.intValue("height", 1, 65535, height)
+		|| !arguments.intValue("bits", 1, 255, bits) || !arguments.intValue("zbits", 1, 255, zbits))
+	{
+		std::cerr << "tandril publish: " << arguments.error() << "\n";
+		return 2;
+	}
+	trailer.WindowWidth = irr::s32(width);
+	trailer.WindowHeight = irr::s32(height);
+	trailer.Bits = irr::u8(bits);
+	trailer.ZBufferBits = irr::u8(zbits);
+	trailer.Fullscreen = arguments.has("fullscreen") ? 1 : 0;
+	trailer.Stencilbuffer = arguments.has("stencil") ? 1 : 0;
+	trailer.Vsync = arguments.has("vsync") ? 1 : 0;
+	trailer.AntiAlias = arguments.has("antialias") ? 1 : 0;
+	if (arguments.has("driver"))
+	{
+		const int driver = driverFromName(arguments.value("driver"));
+		if (driver < 0)
+		{
+			std::cerr << "tandril publish: unknown driver '" << arguments.value("driver")
+					  << "' (opengl, burnings, software, null, d3d9, d3d8)\n";
+			return 2;
+		}
+		trailer.DriverType = irr::s8(driver);
+	}
+
+	const std::string player = arguments.value("player", CToolPaths::siblingProgram("tandril-player"));
+	std::string error;
+	if (!publish(player, arguments.positional()[0], output, trailer, error))
+	{
+		std::cerr << "tandril publish: " << error << "\n";
+		return 1;
+	}
+	std::cout << "published " << output << "\n";
+	return 0;
+}
+
+} // namespace tandril::tools
