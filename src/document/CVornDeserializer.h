@@ -1,0 +1,149 @@
+#ifndef TANDRIL_DOCUMENT_CVORNDESERIALIZER_H
+#define TANDRIL_DOCUMENT_CVORNDESERIALIZER_H
+
+#include <IReferenceCounted.h>
+#include <SColor.h>
+#include <aabbox3d.h>
+#include <irrString.h>
+#include <matrix4.h>
+#include <quaternion.h>
+#include <vector2d.h>
+#include <vector3d.h>
+
+namespace irr
+{
+class IrrlichtDevice;
+namespace io
+{
+class IReadFile;
+}
+namespace scene
+{
+class IAnimatedMesh;
+}
+namespace video
+{
+class ITexture;
+}
+} // namespace irr
+
+namespace audrel
+{
+class ISoundEngine;
+}
+
+namespace tandril
+{
+
+//! Reads a document stream: the header, chunk framing and primitive encodings.
+/** Every value is little-endian. A read that reaches past the end of the file
+yields zero bytes for the missing part; the position then stands at the end,
+so every reading loop stops at isAtEnd(). */
+class CVornDeserializer : public irr::IReferenceCounted
+{
+public:
+	//! Strings longer than this (compared unsigned, so negative lengths too) are not read.
+	static constexpr irr::u32 MaxStringLength = 104857600;
+
+	//! Size of a chunk header: uint16 tag and int32 payload length.
+	static constexpr irr::s32 ChunkHeaderSize = 6;
+
+	//! The newest format version this reader understands.
+	static constexpr irr::c8 CurrentVersion[4] = {'0', '2', '2', '0'};
+
+	//! Takes a reference to each non-null argument.
+	CVornDeserializer(irr::io::IReadFile* file, irr::IrrlichtDevice* device, audrel::ISoundEngine* soundEngine);
+	virtual ~CVornDeserializer();
+
+	CVornDeserializer(const CVornDeserializer&) = delete;
+	CVornDeserializer& operator=(const CVornDeserializer&) = delete;
+
+	//! True for the magic "vorn" or "vorN".
+	static bool isDocumentMagic(const irr::c8* magic);
+
+	//! Compares a version with CurrentVersion byte by byte; true when the
+	//! first differing byte is the greater one.
+	static bool isVersionTooNew(const irr::c8* version);
+
+	//! Reads the magic; on a known magic also the version (into the four
+	//! bytes at version) and the flags word. False, with nothing more read,
+	//! on any other magic.
+	bool readHeader(irr::c8* version);
+
+	//! Reads a chunk's tag and length and remembers where the chunk ends.
+	irr::u16 readChunkHeader();
+
+	irr::s32 getChunkEnd() const;
+
+	//! Moves to the end of the chunk whose header was read last.
+	void skipChunk();
+
+	//! Moves back to the start of the chunk header just read.
+	void unreadChunkHeader();
+
+	bool isAtEnd() const;
+	void rewind();
+
+	irr::s32 readInt();
+	irr::f32 readFloat();
+	bool readBool();
+	irr::u8 readByte();
+
+	//! Leaves target unchanged when the length is out of range or no memory
+	//! can be had for it.
+	void readString(irr::core::stringc& target);
+
+	irr::core::vector2df readVector2();
+	irr::core::vector3df readVector3();
+	irr::core::aabbox3df readBox();
+	irr::core::matrix4 readMatrix();
+	irr::video::SColorf readColorf();
+	irr::core::quaternion readQuaternion();
+
+	void readBytes(void* buffer, irr::u32 count);
+
+	//! A string that names a file relative to the document unless it is
+	//! marked with "#" or carries a drive letter.
+	void readFilePath(irr::core::stringc& target);
+
+	//! A texture by name from the driver's cache, loading it when needed; null
+	//! for an empty name, a missing file or no driver.
+	irr::video::ITexture* readTextureReference();
+
+	//! A mesh by name from the scene manager's mesh cache (never from disk).
+	irr::scene::IAnimatedMesh* readMeshReference();
+
+	irr::io::IReadFile* getFile() const;
+	irr::IrrlichtDevice* getDevice() const;
+	audrel::ISoundEngine* getSoundEngine() const;
+
+private:
+	//! The string rule; false when target was left unchanged.
+	bool readStringInto(irr::core::stringc& target);
+
+	//! Reads count bytes; what lies past the end of the file reads as zeros.
+	void readRaw(void* buffer, irr::u32 count);
+
+	//! Absolute seek kept within the file, so that a chunk reaching past the
+	//! end leaves the position at the end on every kind of read file.
+	void seekTo(long position);
+
+	long getPosition() const;
+	long getFileSize() const;
+
+	irr::io::IReadFile* File;
+	irr::IrrlichtDevice* Device;
+	// No reference is taken yet: the sound engine's interface lives in another
+	// library that is still being written. The reference is taken here (and
+	// released in the destructor) once that header is available.
+	audrel::ISoundEngine* SoundEngine;
+	//! Handed to node constructors by the scene-graph readers; always null in
+	//! the player.
+	[[maybe_unused]] void* EditContext;
+	irr::s32 ChunkLength;
+	irr::s32 ChunkEnd;
+};
+
+} // namespace tandril
+
+#endif
