@@ -1,0 +1,143 @@
+#include "publish/CPublishCommand.h"
+#include "support/CTemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using tandril::SExecutableTrailer;
+using tandril::test::CTemporaryDirectory;
+using tandril::tools::CPublishCommand;
+
+namespace
+{
+
+const std::string Document("vorn0220\0\0\0\0\x01\x00\x00\x00\x00\x00", 18);
+
+class PublishCommandTest : public ::testing::Test
+{
+protected:
+	CTemporaryDirectory Directory;
+	std::string Player = Directory.write("player", std::string(1000, '\x7f'));
+	std::string DocumentPath = Directory.write("doc.vorn", Document);
+	std::string Output = Directory.file("out");
+
+	int run(std::vector<std::string> arguments)
+	{
+		arguments.insert(arguments.begin(), "publish");
+		std::vector<const char*> argv;
+		for (const std::string& a : arguments)
+			argv.push_back(a.c_str());
+		return CPublishCommand::run(int(argv.size()), argv.data());
+	}
+
+	SExecutableTrailer trailerOf(const std::vector<unsigned char>& bytes)
+	{
+		SExecutableTrailer t;
+		t.decode(bytes.data() + bytes.size() - SExecutableTrailer::Size);
+		return t;
+	}
+};
+
+TEST_F(PublishCommandTest, AppendsDocumentAndTrailer)
+{
+	ASSERT_EQ(run({"--player", Player, DocumentPath, "-o", Output}), 0);
+	const std::vector<unsigned char> bytes = CTemporaryDirectory::read(Output);
+	ASSERT_EQ(bytes.size(), 1000 + Document.size() + 48);
+	EXPECT_EQ(std::string(bytes.begin() + 1000, bytes.begin() + 1000 + long(Document.size())), Document);
+
+	const SExecutableTrailer t = trailerOf(bytes);
+	EXPECT_EQ(t.Magic, SExecutableTrailer::MagicValue);
+	EXPECT_EQ(t.DocumentOffset, 1000u);
+	EXPECT_EQ(t.DocumentSize, Document.size());
+	// Defaults: the player's own, rendering through OpenGL.
+	EXPECT_EQ(t.WindowWidth, 640);
+	EXPECT_EQ(t.WindowHeight, 480);
+	EXPECT_EQ(t.DriverType, 5);
+	EXPECT_EQ(t.ZBufferBits, 16);
+	EXPECT_EQ(t.Bits, 16);
+	EXPECT_EQ(t.Fullscreen | t.Stencilbuffer | t.Vsync | t.AntiAlias, 0);
+	EXPECT_EQ(t.Reserved31, 255);
+	EXPECT_EQ(t.Reserved20, 0);
+
+	struct stat info;
+	ASSERT_EQ(stat(Output.c_str(), &info), 0);
+	EXPECT_TRUE(info.st_mode & S_IXUSR);
+}
+
+TEST_F(PublishCommandTest, OptionsFillTheTrailer)
+{
+	ASSERT_EQ(run({"--player", Player, DocumentPath, "-o", Output, "--width", "1024", "--height=768", "--fullscreen",
+				  "--driver", "burnings", "--bits", "32", "--zbits", "24", "--stencil", "--vsync", "--antialias"}),
+		0);
+	const SExecutableTrailer t = trailerOf(CTemporaryDirectory::read(Output));
+	EXPECT_EQ(t.WindowWidth, 1024);
+	EXPECT_EQ(t.WindowHeight, 768);
+	EXPECT_EQ(t.Fullscreen, 1);
+	EXPECT_EQ(t.DriverType, 2);
+	EXPECT_EQ(t.Bits, 32);
+	EXPECT_EQ(t.ZBufferBits, 24);
+	EXPECT_EQ(t.Stencilbuffer, 1);
+	EXPECT_EQ(t.Vsync, 1);
+	EXPECT_EQ(t.AntiAlias, 1);
+}
+
+TEST_F(PublishCommandTest, DriverNames)
+{
+	const std::pair<const char*, int> names[]
+		= {{"null", 0}, {"software", 1}, {"burnings", 2}, {"d3d8", 3}, {"d3d9", 4}, {"opengl", 5}, {"vulkan", -1}};
+	for (const auto& [name, driver] : names)
+		EXPECT_EQ(CPublishCommand::driverFromName(name), driver) << name;
+}
+
+TEST_F(PublishCommandTest, RepublishingReplacesTheEarlierDocument)
+{
+	ASSERT_EQ(run({"--player", Player, DocumentPath, "-o", Output}), 0);
+	const std::string second = Directory.file("second");
+	ASSERT_EQ(run({"--player", Output, DocumentPath, "-o", second, "--width", "800"}), 0);
+	const std::vector<unsigned char> bytes = CTemporaryDirectory::read(second);
+	EXPECT_EQ(bytes.size(), 1000 + Document.size() + 48);
+	EXPECT_EQ(trailerOf(bytes).DocumentOffset, 1000u);
+	EXPECT_EQ(trailerOf(bytes).WindowWidth, 800);
+}
+
+TEST_F(PublishCommandTest, FailuresLeaveNoOutput)
+{
+	const std::string notADocument = Directory.write("notes.txt", std::string("hello world"));
+	struct SCase
+	{
+		const char* Name;
+		std::vector<std::string> Arguments;
+		int ExitCode;
+	};
+	const SCase cases[] = {
+		{"missing document", {"--player", Player, Directory.file("missing.vorn"), "-o", Output}, 1},
+		{"missing player", {"--player", Directory.file("missing"), DocumentPath, "-o", Output}, 1},
+		{"not a document", {"--player", Player, notADocument, "-o", Output}, 1},
+		{"unknown driver", {"--player", Player, DocumentPath, "-o", Output, "--driver", "vulkan"}, 2},
+		{"width out of range", {"--player", Player, DocumentPath, "-o", Output, "--width", "0"}, 2},
+		{"width not a number", {"--player", Player, DocumentPath, "-o", Output, "--width", "wide"}, 2},
+		{"unknown option", {"--player", Player, DocumentPath, "-o", Output, "--colour"}, 2},
+		{"no output", {"--player", Player, DocumentPath}, 2},
+		{"output folder missing", {"--player", Player, DocumentPath, "-o", Directory.file("no/such/dir/out")}, 1},
+	};
+	for (const SCase& c : cases)
+	{
+		EXPECT_EQ(run(c.Arguments), c.ExitCode) << c.Name;
+		struct stat info;
+		EXPECT_NE(stat(Output.c_str(), &info), 0) << c.Name;
+	}
+	// Nothing half-written is left beside the output either.
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Directory.path()), std::filesystem::directory_iterator()), 3);
+}
+
+TEST_F(PublishCommandTest, HelpSucceeds)
+{
+	EXPECT_EQ(run({"--help"}), 0);
+}
+
+} // namespace
