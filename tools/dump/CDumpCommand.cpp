@@ -1,0 +1,101 @@
+#include "dump/CDumpCommand.h"
+
+#include "document/CVornDeserializer.h"
+#include "dump/CChunkTreePrinter.h"
+#include "player/SExecutableTrailer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char Usage[] =
+	"usage: tandril dump FILE\n"
+	"\n"
+	"Prints the chunk tree of a document, or of the document inside a published\n"
+	"presentation program: each chunk's file offset, tag, name and payload length,\n"
+	"and every framing error with its offset. Exits with 0 for a well-formed\n"
+	"document, 1 otherwise.\n";
+
+} // namespace
+
+int runDumpCommand(int argc, char** argv)
+{
+	std::vector<std::string> files;
+	for (int i = 1; i < argc; ++i)
+	{
+		const std::string argument = argv[i];
+		if (argument == "--help" || argument == "-h")
+		{
+			std::cout << Usage;
+			return 0;
+		}
+		if (argument.size() > 1 && argument[0] == '-')
+		{
+			std::cerr << "tandril dump: unknown option '" << argument << "'\n\n" << Usage;
+			return 2;
+		}
+		files.push_back(argument);
+	}
+	if (files.size() != 1)
+	{
+		std::cerr << "tandril dump: expected one FILE\n\n" << Usage;
+		return 2;
+	}
+
+	const std::string& path = files.front();
+	std::ifstream in(path, std::ios::binary);
+	if (!in)
+	{
+		std::cerr << "tandril dump: cannot open '" << path << "': " << std::strerror(errno) << "\n";
+		return 1;
+	}
+	const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (in.bad())
+	{
+		std::cerr << "tandril dump: cannot read '" << path << "'\n";
+		return 1;
+	}
+
+	std::size_t offset = 0;
+	std::size_t size = bytes.size();
+	bool embedded = false;
+	const bool plainDocument =
+		size >= 4 && CVornDeserializer::isDocumentMagic(reinterpret_cast<const char*>(bytes.data()));
+	if (!plainDocument && size >= SExecutableTrailer::Size)
+	{
+		SExecutableTrailer trailer;
+		trailer.decode(bytes.data() + size - SExecutableTrailer::Size);
+		if (trailer.Magic == SExecutableTrailer::MagicValue)
+		{
+			if (!trailer.locatesDocument(size))
+			{
+				std::cout << path << ": error at offset " << size - SExecutableTrailer::Size
+				          << ": the executable trailer places the document (offset " << trailer.DocumentOffset
+				          << ", " << trailer.DocumentSize << " bytes) outside the bytes before it\n";
+				return 1;
+			}
+			embedded = true;
+			offset = trailer.DocumentOffset;
+			size = trailer.DocumentSize;
+			std::cout << path << ": presentation program, document at offset " << offset << ", " << size
+			          << " bytes\n";
+		}
+	}
+	if (!embedded)
+		std::cout << path << ": " << size << " bytes\n";
+
+	CChunkTreePrinter printer(bytes.data() + offset, size, offset, std::cout);
+	return printer.print() ? 0 : 1;
+}
+
+} // namespace tandril::tools
