@@ -67,6 +67,10 @@ struct SContainerCase
 	//! Runs before the reader is made, e.g. to put files or meshes in place.
 	std::function<void(IrrlichtDevice*, const std::string& directory)> Prepare = nullptr;
 	bool FailAllocation = false;
+	//! When WindowSize > 0, the reader sees only that part of the bytes,
+	//! through a read-file window as the player does.
+	long WindowStart = 0;
+	long WindowSize = 0;
 };
 
 long position(CVornDeserializer& reader)
@@ -362,6 +366,15 @@ const std::vector<SContainerCase>& containerCases()
 				const u8 expected[10] = {0x11, 0x22, 0x33, 0, 0, 0, 0, 0, 0xAA, 0xAA};
 				EXPECT_EQ(std::memcmp(buffer, expected, sizeof(buffer)), 0);
 			}},
+		{"WindowEndsTheFile", CByteBuilder().text("PLAY").u8(0x05).u8(0x06).text("TRAILER").bytes(), "archive",
+			[](SCaseContext& c) {
+				EXPECT_EQ(c.Reader.getFile()->getSize(), 2);
+				EXPECT_EQ(c.Reader.readInt(), 0x0605) << "bytes after the window read as zeros";
+				EXPECT_TRUE(c.Reader.isAtEnd());
+				c.Reader.rewind();
+				EXPECT_EQ(c.Reader.readByte(), 0x05);
+			},
+			nullptr, false, 4, 2},
 		{"EmptyFile", {}, "archive",
 			[](SCaseContext& c) {
 				EXPECT_TRUE(c.Reader.isAtEnd());
@@ -397,6 +410,14 @@ TEST_P(ContainerEdgeCasesTest, Reads)
 
 	io::IReadFile* file = createReadFile(testCase.Bytes, fileName);
 	ASSERT_NE(file, nullptr);
+	if (testCase.WindowSize > 0)
+	{
+		io::IReadFile* whole = file;
+		file = Device->getFileSystem()->createLimitReadFile(fileName.c_str(), whole, testCase.WindowStart,
+			testCase.WindowSize);
+		whole->drop();
+		ASSERT_NE(file, nullptr);
+	}
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
 	file->drop();
 
