@@ -3,6 +3,7 @@
 
 #include <IReferenceCounted.h>
 #include <SColor.h>
+#include <SMaterial.h>
 #include <aabbox3d.h>
 #include <irrString.h>
 #include <matrix4.h>
@@ -20,7 +21,12 @@ class IReadFile;
 namespace scene
 {
 class IAnimatedMesh;
-}
+class IMeshBuffer;
+class ISceneManager;
+class ISceneNode;
+class SSkinMeshBuffer;
+struct SMesh;
+} // namespace scene
 namespace video
 {
 class ITexture;
@@ -34,6 +40,8 @@ class ISoundEngine;
 
 namespace tandril
 {
+
+class CVornSkinnedMesh;
 
 //! Reads a document stream: the header, chunk framing and primitive encodings.
 /** Every value is little-endian. A read that reaches past the end of the file
@@ -116,6 +124,79 @@ public:
 	irr::io::IReadFile* getFile() const;
 	irr::IrrlichtDevice* getDevice() const;
 	audrel::ISoundEngine* getSoundEngine() const;
+
+	//! One 16-bit unsigned value.
+	irr::u16 readUnsignedShort();
+
+	//! True while a reading loop bounded by end has more to read: the
+	//! position is below end and below the end of the file.
+	bool isInside(irr::s32 end) const;
+
+	//! How many bytes lie between the position and end, or the end of the
+	//! file when that comes first; never negative. Readers bound their counts
+	//! with it so that no allocation exceeds what the document holds.
+	irr::s64 getRemainingBytes(irr::s32 end) const;
+
+	// Scene-graph records. Each reader starts right after the header of its
+	// chunk and reads up to that chunk's end.
+
+	//! Node records (chunk 9) among the children of a scene graph (chunk 8);
+	//! the first level describes root itself.
+	void readSceneGraph(irr::scene::ISceneNode* root, irr::scene::ISceneManager* manager);
+
+	//! One node record: creates the node of a known type under parent (or,
+	//! for other types, reads the children into parent). At depth 0 the record
+	//! describes parent itself and may carry the ambient light.
+	void readNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager, irr::s32 depth);
+
+	//! One material record (chunk 11).
+	irr::video::SMaterial readMaterial();
+
+	//! One behaviour record (chunk 25) for node; skipped without a node.
+	void readBehaviour(irr::scene::ISceneNode* node, irr::scene::ISceneManager* manager);
+
+	//! The static mesh record of a mesh node (the content of its chunk 14);
+	//! the caller holds the one reference.
+	irr::scene::SMesh* readStaticMesh();
+
+	//! One mesh-buffer record (chunk 15), or null when it has no vertices;
+	//! the caller holds the one reference.
+	irr::scene::IMeshBuffer* readMeshBuffer();
+
+	//! The skinned mesh of an embedded mesh file: size bytes from the
+	//! position. Null without a scene manager; the caller holds the one
+	//! reference.
+	CVornSkinnedMesh* readSkinnedMesh(irr::s32 size);
+
+	//! Record depth below which node records are read; deeper records are
+	//! skipped, so that neither this reader nor the engine's own recursion
+	//! over the tree can exhaust the stack.
+	static constexpr irr::s32 MaxNodeDepth = 256;
+
+	//! The engine's culling state for a document culling value (0 off,
+	//! 1 box, 2 frustum box, 3 frustum sphere; others as they stand).
+	static irr::u32 decodeCullingState(irr::s32 value);
+
+private:
+	//! A new node of one of the document's types, not yet attached; null for
+	//! a type this player does not create.
+	irr::scene::ISceneNode* createNode(irr::u32 type, irr::scene::ISceneManager* manager, irr::s32 id,
+									   const irr::core::vector3df& position, const irr::core::vector3df& rotation,
+									   const irr::core::vector3df& scale);
+
+	//! Element count of a raw array chunk whose header was read last,
+	//! bounded by the bytes the file still holds.
+	irr::u32 getChunkElementCount(irr::u32 elementSize) const;
+
+	//! Element count stored in a record, bounded by what fits before end.
+	irr::u32 readBoundedCount(irr::s32 end, irr::u32 elementSize);
+
+	//! Moves to position unless that lies behind the current position.
+	void seekForwardTo(irr::s32 position);
+
+	void readSkinnedMeshBuffer(CVornSkinnedMesh* mesh);
+	void readJoint(CVornSkinnedMesh* mesh);
+	void readAnimationRange(CVornSkinnedMesh* mesh);
 
 private:
 	//! The string rule; false when target was left unchanged.

@@ -3,6 +3,7 @@
 
 #include <IReferenceCounted.h>
 #include <SColor.h>
+#include <SMaterial.h>
 #include <aabbox3d.h>
 #include <irrString.h>
 #include <matrix4.h>
@@ -16,6 +17,15 @@ namespace io
 {
 class IWriteFile;
 }
+namespace scene
+{
+class IMesh;
+class IMeshBuffer;
+class ISceneManager;
+class ISceneNode;
+class ISceneNodeAnimator;
+class ISkinnedMesh;
+} // namespace scene
 namespace video
 {
 class ITexture;
@@ -76,6 +86,40 @@ public:
 	//! The name under which the mesh is known to the mesh cache; empty for none.
 	void writeMeshReference(const irr::core::stringc& meshName);
 
+	void writeUnsignedShort(irr::u16 value);
+
+	// Scene-graph records, the mirror of CVornDeserializer's readers. Each
+	// writes the content of its chunk; the caller begins and ends the chunk.
+
+	//! The content of a scene graph (chunk 8): the record of root with the
+	//! manager's ambient light, and below it every child of root.
+	void writeSceneGraph(irr::scene::ISceneNode* root, irr::scene::ISceneManager* manager);
+
+	//! The content of one node record (chunk 9) with its payload, materials,
+	//! metadata, behaviours and children. Nodes of other than the document's
+	//! types get the fixed fields and their children only.
+	void writeNode(irr::scene::ISceneNode* node);
+
+	//! The content of a material record (chunk 11).
+	void writeMaterial(const irr::video::SMaterial& material);
+
+	//! The content of a behaviour record (chunk 25): the type and, for the
+	//! system's own behaviours, their payload.
+	void writeBehaviour(irr::scene::ISceneNodeAnimator* behaviour);
+
+	//! The content of a static mesh record (a mesh node's chunk 14).
+	void writeStaticMesh(const irr::scene::IMesh* mesh);
+
+	//! The content of a mesh-buffer record (chunk 15).
+	void writeMeshBuffer(const irr::scene::IMeshBuffer* buffer);
+
+	//! The content of an embedded skinned mesh file; with named animation
+	//! ranges when the mesh carries them.
+	void writeSkinnedMesh(irr::scene::ISkinnedMesh* mesh);
+
+	//! The document's culling value for an engine culling state.
+	static irr::s32 encodeCullingState(irr::u32 state);
+
 	//! True once anything went wrong, or while a chunk is still open.
 	bool hasFailed() const;
 
@@ -86,6 +130,10 @@ public:
 	const std::vector<irr::u8>& getBuffer() const;
 
 private:
+	void writeRecordFields(irr::scene::ISceneNode* node, irr::s32 id);
+	void writeChildren(irr::scene::ISceneNode* node);
+	void writeVertices(const irr::scene::IMeshBuffer* buffer);
+
 	void writeU16(irr::u16 value);
 	void writeU32(irr::u32 value);
 	void writeRaw(const void* buffer, irr::u32 count);

@@ -1,0 +1,89 @@
+#include "nodes/CVornDummyTransformationSceneNode.h"
+
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+#include "nodes/CVornNodeAttributes.h"
+#include "nodes/EVornNodeType.h"
+
+using namespace irr;
+
+namespace tandril
+{
+
+CVornDummyTransformationSceneNode::CVornDummyTransformationSceneNode(scene::ISceneNode* parent,
+																	 scene::ISceneManager* manager, s32 id)
+	: scene::IDummyTransformationSceneNode(parent, manager, id), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+{
+}
+
+core::matrix4& CVornDummyTransformationSceneNode::getRelativeTransformationMatrix()
+{
+	return RelativeTransformationMatrix;
+}
+
+core::matrix4 CVornDummyTransformationSceneNode::getRelativeTransformation() const
+{
+	return RelativeTransformationMatrix;
+}
+
+const core::aabbox3d<f32>& CVornDummyTransformationSceneNode::getBoundingBox() const
+{
+	return Box;
+}
+
+void CVornDummyTransformationSceneNode::render()
+{
+}
+
+scene::ESCENE_NODE_TYPE CVornDummyTransformationSceneNode::getType() const
+{
+	return static_cast<scene::ESCENE_NODE_TYPE>(EVNT_DUMMY_TRANSFORMATION);
+}
+
+scene::ISceneNode* CVornDummyTransformationSceneNode::clone(scene::ISceneNode* newParent,
+															scene::ISceneManager* newManager)
+{
+	if (!newParent)
+		newParent = Parent;
+	if (!newManager)
+		newManager = SceneManager;
+
+	CVornDummyTransformationSceneNode* node = new CVornDummyTransformationSceneNode(newParent, newManager, ID);
+	node->cloneMembers(this, newManager);
+	node->RelativeTransformationMatrix = RelativeTransformationMatrix;
+	node->Box = Box;
+
+	if (newParent)
+		node->drop();
+	return node;
+}
+
+void CVornDummyTransformationSceneNode::serializeAttributes(io::IAttributes* out,
+															io::SAttributeReadWriteOptions*) const
+{
+	CVornNodeAttributes::writeBase(this, out, false);
+}
+
+void CVornDummyTransformationSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+	CVornNodeAttributes::readBase(this, in, false);
+}
+
+void CVornDummyTransformationSceneNode::writeContent(CVornSerializer* writer) const
+{
+	if (!writer)
+		return;
+	writer->writeBox(Box);
+	writer->writeMatrix(RelativeTransformationMatrix);
+}
+
+void CVornDummyTransformationSceneNode::readContent(CVornDeserializer* reader)
+{
+	if (!reader)
+		return;
+	Box = reader->readBox();
+	RelativeTransformationMatrix = reader->readMatrix();
+	RelativeTransformationMatrix.setDefinitelyIdentityMatrix(false);
+}
+
+} // namespace tandril
