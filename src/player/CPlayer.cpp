@@ -1,8 +1,14 @@
 #include "player/CPlayer.h"
 
+#include "document/CVornDocument.h"
+#include "platform/CDeviceClock.h"
 #include "platform/CExecutablePath.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "player/CDeviceCreator.h"
+#include "scene/CVorn3DScene.h"
+#include "scene/CVornSceneManagerExtension.h"
+#include "scene/IVornCollisionWorldUser.h"
+#include "scene/IVornMouseLookController.h"
 #include "script/IScriptEngine.h"
 
 #include <irrlicht.h>
@@ -22,6 +28,35 @@ const wchar_t TestingCaption[] = L" - Testing. Press ESCAPE to close";
 const wchar_t LoadingText[] = L"Tandril Engine Loading...";
 const wchar_t ConsoleTitle[] = L"Tandril Debug Console";
 const u32 MaxConsoleItemsBeforeTrim = 30;
+const c8 DocumentFileName[] = "archive";
+const u32 InactiveSleepMilliseconds = 100;
+
+// The first-person camera added to a scene that brings no start camera.
+const f32 AddedCameraRotateSpeed = 300.f;
+const f32 AddedCameraMoveSpeed = 0.5f;
+const f32 AddedPanoramaCameraMoveSpeed = 0.f;
+
+bool isCollisionWorldUser(s32 type)
+{
+	return type == IVornCollisionWorldUser::CollisionResponseType || type == IVornCollisionWorldUser::OnClickType
+		|| type == IVornCollisionWorldUser::GameAIType;
+}
+
+bool isMouseLookController(s32 type)
+{
+	return type == IVornMouseLookController::CameraFPSType || type == IVornMouseLookController::CameraModelViewerType;
+}
+
+bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
+{
+	if (tree == node)
+		return true;
+	const core::list<scene::ISceneNode*>& children = tree->getChildren();
+	for (core::list<scene::ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+		if (containsNode(*it, node))
+			return true;
+	return false;
+}
 
 core::stringw widen(const core::stringc& text)
 {
@@ -45,8 +80,18 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	if (!Device)
 		return;
 
+	Clock = environment.Clock;
+	if (Clock)
+		Clock->grab();
+	else
+		Clock = new CDeviceClock(Device);
+	Clock->attachTimer(Device->getTimer());
+
 	showLoadingFrame();
 	updateWindowCaption(true);
+
+	Document = new CVornDocument(Device, nullptr, Clock);
+	loadDocument();
 
 	if (DebugMode)
 		createDebugConsole();
@@ -54,17 +99,30 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	CloseOnEscape = true;
 	updateWindowCaption(false);
 
+	activateScene(Document->getStartScene());
+
 	applyScriptFile(scriptPath);
-	if (ScriptEngine && !GlobalScript.empty())
-		ScriptEngine->executeScript(GlobalScript.c_str());
+	if (ScriptEngine && !Document->getGlobalScript().empty())
+		ScriptEngine->executeScript(Document->getGlobalScript().c_str());
 }
 
 CPlayer::~CPlayer()
 {
+	for (u32 i = 0; i < InitializedScenes.size(); ++i)
+		if (InitializedScenes[i].CollisionWorld)
+			InitializedScenes[i].CollisionWorld->drop();
+	InitializedScenes.clear();
+	CurrentCollisionWorld = nullptr;
 	if (CurrentSceneManager)
 		CurrentSceneManager->drop();
+	// The document's scenes go with it; their scene managers hold the
+	// behaviours, which must not outlive the engine they use.
+	if (Document)
+		Document->drop();
 	if (ScriptEngine)
 		ScriptEngine->drop();
+	if (Clock)
+		Clock->drop();
 	if (Device)
 		Device->drop();
 	if (SelfFile)
@@ -134,6 +192,21 @@ void CPlayer::createDevice(IDeviceFactory* factory)
 	Device = creator.create(makeCreationParameters());
 }
 
+void CPlayer::loadDocument()
+{
+	if (Trailer.Magic != SExecutableTrailer::MagicValue || !SelfFile)
+		return;
+	if (!SelfFile->seek(long(Trailer.DocumentOffset)))
+		return;
+	io::IReadFile* window = Device->getFileSystem()->createLimitReadFile(
+		DocumentFileName, SelfFile, long(Trailer.DocumentOffset), long(Trailer.DocumentSize));
+	if (!window)
+		return;
+	// A document that cannot be read leaves the document empty, as without one.
+	Document->load(window);
+	window->drop();
+}
+
 void CPlayer::showLoadingFrame()
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
@@ -156,6 +229,8 @@ void CPlayer::updateWindowCaption(bool loading)
 	if (!Device)
 		return;
 	core::stringw caption;
+	if (Document)
+		caption = widen(Document->getSettings().Title);
 	if (loading)
 		caption += LoadingCaption;
 	else if (CloseOnEscape)
@@ -215,7 +290,7 @@ void CPlayer::applyScriptFile(const char* scriptPath)
 		text.set_used(u32(length) + 1);
 		const s32 read = file->read(text.pointer(), u32(length));
 		text[u32(read > 0 ? read : 0)] = 0;
-		GlobalScript = text.const_pointer();
+		Document->setGlobalScript(text.const_pointer());
 	}
 	file->drop();
 }
@@ -224,26 +299,170 @@ void CPlayer::run()
 {
 	if (!Device)
 		return;
-	while (Device->run())
+	while (runFrame())
 	{
-		if (!Device->isWindowActive())
-		{
-			Device->sleep(100, false);
-			continue;
-		}
-		video::IVideoDriver* driver = Device->getVideoDriver();
-		driver->beginScene(true, true, video::SColor(0xFF000000));
-		if (CurrentSceneManager)
-			CurrentSceneManager->drawAll();
-		if (ScriptEngine && !FrameHandler.empty())
-		{
-			InFrameCallback = true;
-			ScriptEngine->callFunction(FrameHandler.c_str());
-			InFrameCallback = false;
-		}
-		Device->getGUIEnvironment()->drawAll();
-		driver->endScene();
 	}
+}
+
+bool CPlayer::runFrame()
+{
+	if (!Device || !Device->run())
+		return false;
+	if (!Device->isWindowActive())
+		Clock->sleep(InactiveSleepMilliseconds);
+	else
+		drawFrame();
+	return true;
+}
+
+void CPlayer::drawFrame()
+{
+	CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(CurrentSceneManager);
+	video::SColor clearColor(0xFF000000);
+	if (CurrentSceneManager)
+		clearColor = extension ? extension->getBackgroundColor() : video::SColor(0);
+
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	driver->beginScene(true, true, clearColor);
+	if (extension)
+		extension->drawAll();
+	else if (CurrentSceneManager)
+		CurrentSceneManager->drawAll();
+	if (ScriptEngine && !FrameHandler.empty())
+	{
+		InFrameCallback = true;
+		ScriptEngine->callFunction(FrameHandler.c_str());
+		InFrameCallback = false;
+	}
+	Device->getGUIEnvironment()->drawAll();
+	driver->endScene();
+
+	if (PendingActiveCamera && CurrentSceneManager && isInCurrentTree(PendingActiveCamera))
+	{
+		CurrentSceneManager->setActiveCamera(PendingActiveCamera);
+		PendingActiveCamera = nullptr;
+	}
+}
+
+bool CPlayer::isInCurrentTree(const scene::ISceneNode* node) const
+{
+	// Walked from the root by address: the pending camera holds no
+	// reference and may be gone, so it is never dereferenced here.
+	return containsNode(CurrentSceneManager->getRootSceneNode(), node);
+}
+
+void CPlayer::activateScene(CVornScene* scene)
+{
+	if (!scene)
+		return;
+	scene::ISceneManager* manager = scene->getSceneManager();
+	if (manager)
+		manager->grab();
+	if (CurrentSceneManager)
+		CurrentSceneManager->drop();
+	CurrentSceneManager = manager;
+	if (!manager)
+		return;
+	if (ScriptEngine)
+		ScriptEngine->setSceneManager(manager);
+
+	for (u32 i = 0; i < InitializedScenes.size(); ++i)
+		if (InitializedScenes[i].Scene == scene)
+		{
+			CurrentCollisionWorld = InitializedScenes[i].CollisionWorld;
+			applyCursorRule(manager->getActiveCamera());
+			return;
+		}
+
+	scene::ITriangleSelector* world = scene->buildCollisionWorld(true);
+	CurrentCollisionWorld = world;
+	distributeCollisionWorld(manager->getRootSceneNode());
+
+	if (scene::ICameraSceneNode* camera = scene->findStartCamera())
+	{
+		camera->bindTargetAndRotation(true);
+		manager->setActiveCamera(camera);
+		applyCursorRule(camera);
+	}
+	else
+	{
+		const bool panorama = scene->getSceneType() == 1;
+		scene::ICameraSceneNode* added = manager->addCameraSceneNodeFPS(nullptr, AddedCameraRotateSpeed,
+			panorama ? AddedPanoramaCameraMoveSpeed : AddedCameraMoveSpeed, -1, nullptr, 0, false, 0.f);
+		if (CVorn3DScene* scene3D = dynamic_cast<CVorn3DScene*>(scene); scene3D && added)
+		{
+			added->setTarget(scene3D->getDefaultCameraTarget());
+			added->setPosition(scene3D->getDefaultCameraPosition());
+		}
+		if (added)
+			manager->setActiveCamera(added);
+		if (Device->getCursorControl())
+			Device->getCursorControl()->setVisible(false);
+	}
+	InitializedScenes.push_back(SInitializedSceneData{scene, world});
+}
+
+void CPlayer::applyCursorRule(scene::ICameraSceneNode* camera)
+{
+	gui::ICursorControl* cursor = Device ? Device->getCursorControl() : nullptr;
+	if (!cursor)
+		return;
+	bool hidden = false;
+	if (camera)
+	{
+		const core::list<scene::ISceneNodeAnimator*>& animators = camera->getAnimators();
+		for (core::list<scene::ISceneNodeAnimator*>::ConstIterator it = animators.begin(); it != animators.end(); ++it)
+		{
+			const s32 type = s32((*it)->getType());
+			if (type == scene::ESNAT_CAMERA_FPS)
+				hidden = true;
+			else if (isMouseLookController(type))
+			{
+				const IVornMouseLookController* controller = dynamic_cast<const IVornMouseLookController*>(*it);
+				if (controller && !controller->getLookOnlyWhenMouseDown())
+					hidden = true;
+			}
+		}
+	}
+	cursor->setVisible(!hidden);
+}
+
+void CPlayer::distributeCollisionWorld(scene::ISceneNode* node)
+{
+	if (!node)
+		return;
+	const core::list<scene::ISceneNodeAnimator*>& animators = node->getAnimators();
+	for (core::list<scene::ISceneNodeAnimator*>::ConstIterator it = animators.begin(); it != animators.end(); ++it)
+	{
+		if (!isCollisionWorldUser(s32((*it)->getType())))
+			continue;
+		if (IVornCollisionWorldUser* user = dynamic_cast<IVornCollisionWorldUser*>(*it))
+			user->setCollisionWorld(CurrentCollisionWorld);
+	}
+	const core::list<scene::ISceneNode*>& children = node->getChildren();
+	for (core::list<scene::ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
+		distributeCollisionWorld(*it);
+}
+
+void CPlayer::switchToScene(const c8* name)
+{
+	if (!Document || !name)
+		return;
+	for (s32 i = 0; i < Document->getSceneCount(); ++i)
+		if (Document->getScene(i)->getName() == name)
+		{
+			activateScene(Document->getScene(i));
+			return;
+		}
+	core::stringw line(L"The scene does not exist: ");
+	line += widen(name);
+	printToConsole(line.c_str());
+}
+
+void CPlayer::setActiveCamera(scene::ICameraSceneNode* camera)
+{
+	if (camera)
+		PendingActiveCamera = camera;
 }
 
 bool CPlayer::OnEvent(const SEvent& event)
@@ -286,6 +505,8 @@ bool CPlayer::OnEvent(const SEvent& event)
 			ScriptEngine->callFunctionWithInt(handler.c_str(), button);
 	}
 
+	if (CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(CurrentSceneManager))
+		return extension->postEventFromUser(event);
 	if (CurrentSceneManager)
 		return CurrentSceneManager->postEventFromUser(event);
 	return false;

@@ -23,13 +23,18 @@ class IGUIListBox;
 namespace scene
 {
 class ISceneManager;
+class ISceneNode;
 class ICameraSceneNode;
-}
+class ITriangleSelector;
+} // namespace scene
 } // namespace irr
 
 namespace tandril
 {
 
+class CVornDocument;
+class CVornScene;
+class IClock;
 class IDeviceFactory;
 
 //! How the player meets the machine; tests replace parts of it.
@@ -39,6 +44,9 @@ struct SPlayerEnvironment
 	const char* ExecutablePath = nullptr;
 	//! Null: the engine's own device creation.
 	IDeviceFactory* DeviceFactory = nullptr;
+	//! Null: the device timer and the system clock. A clock given here
+	//! drives every time the player and its scenes read.
+	IClock* Clock = nullptr;
 };
 
 //! The application: reads its executable's trailer and document, opens the
@@ -59,6 +67,28 @@ public:
 	//! The main loop; returns when the device stops running.
 	void run();
 
+	//! One pass of the loop: dispatches window messages, then draws a frame,
+	//! or sleeps 100 ms while the window is inactive. False once the device
+	//! has stopped running.
+	bool runFrame();
+
+	//! The drawing part of a frame, for an active window: clear, scene,
+	//! frame handler, user interface, pending camera.
+	void drawFrame();
+
+	//! Makes the scene the active one, preparing it the first time it is shown.
+	void activateScene(CVornScene* scene);
+
+	//! Hands the current collision world to the behaviours of the node's tree.
+	void distributeCollisionWorld(irr::scene::ISceneNode* node);
+
+	//! Activates the first scene of the document with exactly this name.
+	void switchToScene(const irr::c8* name);
+
+	//! Asks for the camera to become active after the current frame, once
+	//! it belongs to the current scene. Null is ignored.
+	void setActiveCamera(irr::scene::ICameraSceneNode* camera);
+
 	bool OnEvent(const irr::SEvent& event) override;
 
 	void updateWindowCaption(bool loading);
@@ -67,6 +97,12 @@ public:
 	irr::IrrlichtDevice* getDevice() const { return Device; }
 	const SExecutableTrailer& getTrailer() const { return Trailer; }
 	irr::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
+	CVornDocument* getDocument() const { return Document; }
+	IClock* getClock() const { return Clock; }
+	irr::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
+	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return CurrentCollisionWorld; }
+	irr::scene::ICameraSceneNode* getPendingActiveCamera() const { return PendingActiveCamera; }
+	irr::u32 getInitializedSceneCount() const { return InitializedScenes.size(); }
 	bool getCloseOnEscape() const { return CloseOnEscape; }
 	void setCloseOnEscape(bool close);
 
@@ -78,19 +114,35 @@ private:
 	void createDevice(IDeviceFactory* factory);
 	void showLoadingFrame();
 	void createDebugConsole();
+	void loadDocument();
 	void applyScriptFile(const char* scriptPath);
+	void applyCursorRule(irr::scene::ICameraSceneNode* camera);
+	bool isInCurrentTree(const irr::scene::ISceneNode* node) const;
+
+	//! A scene shown at least once, with its collision world (one reference).
+	struct SInitializedSceneData
+	{
+		CVornScene* Scene;
+		irr::scene::ITriangleSelector* CollisionWorld;
+	};
 
 	irr::IrrlichtDevice* Device = nullptr;
 	SExecutableTrailer Trailer;
 	irr::io::IReadFile* SelfFile = nullptr;
+	CVornDocument* Document = nullptr;
 	irr::IScriptEngine* ScriptEngine = nullptr;
+	IClock* Clock = nullptr;
 	irr::gui::IGUIListBox* DebugConsole = nullptr;
 	bool CloseOnEscape = false;
 	bool DebugMode = false;
 	bool Windowed = false;
 	bool InFrameCallback = false;
 	irr::scene::ISceneManager* CurrentSceneManager = nullptr;
-	irr::core::stringc GlobalScript;
+	//! No reference: the InitializedScenes entry holds it.
+	irr::scene::ITriangleSelector* CurrentCollisionWorld = nullptr;
+	irr::core::array<SInitializedSceneData> InitializedScenes;
+	//! No reference: applied only while the camera is in the current tree.
+	irr::scene::ICameraSceneNode* PendingActiveCamera = nullptr;
 	irr::core::stringc KeyDownHandler;
 	irr::core::stringc KeyUpHandler;
 	irr::core::stringc MouseDownHandler;

@@ -1,0 +1,234 @@
+#include "document/CVornDocument.h"
+
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+#include "platform/IClock.h"
+#include "scene/CVorn3DScene.h"
+#include "scene/CVornPanoramaScene.h"
+#include "scene/CVornSkinnedMesh.h"
+#include "scene/CVornSceneManagerExtension.h"
+
+#include <IFileSystem.h>
+#include <IMeshCache.h>
+#include <IReadFile.h>
+#include <ISceneManager.h>
+#include <ISkinnedMesh.h>
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+
+using namespace irr;
+
+namespace tandril
+{
+
+CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock)
+	: Device(device), SoundEngine(soundEngine), Clock(clock)
+{
+	if (Device)
+		Device->grab();
+	if (Clock)
+		Clock->grab();
+}
+
+CVornDocument::~CVornDocument()
+{
+	for (u32 i = 0; i < Scenes.size(); ++i)
+		Scenes[i]->drop();
+	if (Clock)
+		Clock->drop();
+	if (Device)
+		Device->drop();
+}
+
+CVornScene* CVornDocument::getScene(s32 index) const
+{
+	if (index < 0 || index >= getSceneCount())
+		return nullptr;
+	return Scenes[u32(index)];
+}
+
+void CVornDocument::addScene(CVornScene* scene)
+{
+	if (!scene)
+		return;
+	scene->grab();
+	Scenes.push_back(scene);
+}
+
+s32 CVornDocument::load(io::IReadFile* file)
+{
+	if (!file)
+		return ELR_NO_FILE;
+
+	CVornDeserializer* reader = new CVornDeserializer(file, Device, SoundEngine);
+	c8 version[4];
+	if (!reader->readHeader(version))
+	{
+		reader->drop();
+		return ELR_NOT_A_DOCUMENT;
+	}
+	if (CVornDeserializer::isVersionTooNew(version))
+	{
+		reader->drop();
+		return ELR_TOO_NEW;
+	}
+	if (reader->readChunkHeader() != DocumentTag)
+	{
+		reader->drop();
+		return ELR_NOT_A_DOCUMENT;
+	}
+
+	// The embedded files follow the document chunk but must be known before
+	// any node refers to them.
+	reader->skipChunk();
+	if (reader->readChunkHeader() == EmbeddedFilesTag)
+		registerEmbeddedFiles(reader);
+	reader->rewind();
+	reader->readHeader(version);
+	reader->readChunkHeader();
+
+	const s32 end = reader->getChunkEnd();
+	while (reader->isInside(end))
+	{
+		switch (reader->readChunkHeader())
+		{
+		case StartSceneTag:
+			StartSceneIndex = reader->readInt();
+			break;
+		case SDocumentSettings::SettingsTag:
+		{
+			SDocumentSettings settings;
+			settings.read(reader);
+			Settings = settings;
+			break;
+		}
+		case SceneTag:
+			readScene(reader);
+			break;
+		case GlobalScriptTag:
+			reader->readInt();
+			reader->readString(GlobalScript);
+			break;
+		default:
+			reader->skipChunk();
+			break;
+		}
+	}
+	reader->drop();
+
+	if (StartSceneIndex >= getSceneCount())
+		StartSceneIndex = 0;
+	Name = core::stringc(file->getFileName().c_str());
+	return ELR_LOADED;
+}
+
+void CVornDocument::readScene(CVornDeserializer* reader)
+{
+	const s32 type = reader->readInt();
+	scene::ISceneManager* deviceManager = Device ? Device->getSceneManager() : nullptr;
+	if ((type != 0 && type != 1) || !deviceManager)
+	{
+		reader->skipChunk();
+		return;
+	}
+	scene::ISceneManager* manager = deviceManager->createNewSceneManager(false);
+	CVornSceneManagerExtension::attach(manager, Clock);
+	CVornScene* scene = type == 0 ? static_cast<CVornScene*>(new CVorn3DScene(manager))
+								  : static_cast<CVornScene*>(new CVornPanoramaScene(manager));
+	manager->drop();
+	scene->readScene(reader, false);
+	Scenes.push_back(scene);
+}
+
+void CVornDocument::registerEmbeddedFiles(CVornDeserializer* reader)
+{
+	const s32 end = reader->getChunkEnd();
+	while (reader->isInside(end))
+	{
+		if (reader->readChunkHeader() != EmbeddedFileTag)
+		{
+			reader->skipChunk();
+			continue;
+		}
+		const s32 entryEnd = reader->getChunkEnd();
+		SEmbeddedFile entry;
+		entry.Kind = reader->readInt();
+		reader->readString(entry.Name);
+		registerEmbeddedFile(reader, entry, entryEnd);
+		EmbeddedFiles.push_back(entry);
+		// Whatever the content's reader consumed, the next entry starts at the
+		// end of this one.
+		reader->getFile()->seek(entryEnd);
+	}
+}
+
+void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFile& entry, s32 entryEnd)
+{
+	io::IReadFile* file = reader->getFile();
+	if (long(file->getPos()) + 4 > long(entryEnd))
+		return;
+	entry.Size = reader->readInt();
+	const long position = file->getPos();
+	const long room = long(entryEnd) - position;
+	if (entry.Size < 0 || room < 0)
+		return;
+	// The content never reaches past its entry.
+	const s32 size = s32(core::min_(long(entry.Size), room));
+
+	if (entry.Kind & TextureKind)
+	{
+		video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
+		if (!driver || driver->findTexture(entry.Name))
+			return;
+		io::IReadFile* window = Device->getFileSystem()->createLimitReadFile(entry.Name, file, position, size);
+		if (!window)
+			return;
+		entry.Registered = driver->getTexture(window) != nullptr;
+		window->drop();
+	}
+	else if (entry.Kind & SoundKind)
+	{
+		// Sounds wait for the sound engine's interface.
+	}
+	else if (entry.Kind & MeshKind)
+	{
+		scene::ISceneManager* manager = Device ? Device->getSceneManager() : nullptr;
+		if (!manager || manager->getMeshCache()->getMeshByName(entry.Name))
+			return;
+		CVornSkinnedMesh* mesh = reader->readSkinnedMesh(size);
+		if (!mesh)
+			return;
+		manager->getMeshCache()->addMesh(entry.Name, mesh);
+		mesh->drop();
+		entry.Registered = true;
+	}
+}
+
+void CVornDocument::write(CVornSerializer* writer) const
+{
+	writer->writeHeader();
+	writer->beginChunk(DocumentTag);
+
+	writer->beginChunk(StartSceneTag);
+	writer->writeInt(StartSceneIndex);
+	writer->endChunk();
+
+	Settings.write(writer);
+
+	for (u32 i = 0; i < Scenes.size(); ++i)
+	{
+		writer->beginChunk(SceneTag);
+		writer->writeInt(Scenes[i]->getSceneType());
+		Scenes[i]->writeScene(writer);
+		writer->endChunk();
+	}
+
+	writer->beginChunk(GlobalScriptTag);
+	writer->writeInt(0);
+	writer->writeString(GlobalScript);
+	writer->endChunk();
+
+	writer->endChunk();
+}
+
+} // namespace tandril

@@ -1,0 +1,123 @@
+#ifndef TANDRIL_DOCUMENT_CVORNDOCUMENT_H
+#define TANDRIL_DOCUMENT_CVORNDOCUMENT_H
+
+#include "document/SDocumentSettings.h"
+
+#include <IReferenceCounted.h>
+#include <irrArray.h>
+#include <irrString.h>
+
+namespace irr
+{
+class IrrlichtDevice;
+namespace io
+{
+class IReadFile;
+}
+} // namespace irr
+
+namespace audrel
+{
+class ISoundEngine;
+}
+
+namespace tandril
+{
+
+class CVornDeserializer;
+class CVornScene;
+class CVornSerializer;
+class IClock;
+
+//! The loaded presentation: scenes in document order, the start scene, the
+//! settings, the global script; loading registers the embedded files with the
+//! engine's caches.
+class CVornDocument : public irr::IReferenceCounted
+{
+public:
+	//! Result codes of load().
+	enum E_LOAD_RESULT
+	{
+		ELR_LOADED = 0,
+		ELR_TOO_NEW = 1,
+		ELR_NOT_A_DOCUMENT = 2,
+		ELR_NO_FILE = 3
+	};
+
+	//! Top-level and document chunk tags.
+	static constexpr irr::u16 DocumentTag = 1;
+	static constexpr irr::u16 EmbeddedFilesTag = 12;
+	static constexpr irr::u16 EmbeddedFileTag = 13;
+	static constexpr irr::u16 StartSceneTag = 1004;
+	static constexpr irr::u16 SceneTag = 2;
+	static constexpr irr::u16 GlobalScriptTag = 28;
+
+	//! Kind bits of an embedded file.
+	static constexpr irr::s32 TextureKind = 1;
+	static constexpr irr::s32 SoundKind = 2;
+	static constexpr irr::s32 MeshKind = 4;
+
+	//! What loading found in one embedded file entry, for diagnostics.
+	struct SEmbeddedFile
+	{
+		irr::core::stringc Name;
+		irr::s32 Kind = 0;
+		//! The stored size; -1 when the entry carries no file.
+		irr::s32 Size = -1;
+		//! Whether this entry put something into a cache.
+		bool Registered = false;
+	};
+
+	//! Takes a reference to the device (and the clock when given; without
+	//! one, scenes record no start time). The sound engine may be null.
+	CVornDocument(irr::IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock = nullptr);
+	~CVornDocument() override;
+
+	CVornDocument(const CVornDocument&) = delete;
+	CVornDocument& operator=(const CVornDocument&) = delete;
+
+	//! Loads the document once from file (may be null).
+	irr::s32 load(irr::io::IReadFile* file);
+
+	//! Writes the document (header and chunk 1, without embedded files).
+	void write(CVornSerializer* writer) const;
+
+	irr::s32 getSceneCount() const { return irr::s32(Scenes.size()); }
+	CVornScene* getScene(irr::s32 index) const;
+	CVornScene* getStartScene() const { return getScene(StartSceneIndex); }
+	irr::s32 getStartSceneIndex() const { return StartSceneIndex; }
+	void setStartSceneIndex(irr::s32 index) { StartSceneIndex = index; }
+
+	//! Appends a scene, taking a reference.
+	void addScene(CVornScene* scene);
+
+	const SDocumentSettings& getSettings() const { return Settings; }
+	SDocumentSettings& getSettings() { return Settings; }
+
+	const irr::core::stringc& getGlobalScript() const { return GlobalScript; }
+	void setGlobalScript(const irr::c8* text) { GlobalScript = text ? text : ""; }
+
+	const irr::core::stringc& getName() const { return Name; }
+	const irr::core::array<SEmbeddedFile>& getEmbeddedFiles() const { return EmbeddedFiles; }
+
+private:
+	void registerEmbeddedFiles(CVornDeserializer* reader);
+	void registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFile& entry, irr::s32 entryEnd);
+	void readScene(CVornDeserializer* reader);
+
+	irr::core::stringc Name;
+	irr::core::array<CVornScene*> Scenes;
+	irr::s32 StartSceneIndex = -1;
+	SDocumentSettings Settings;
+	irr::core::stringc GlobalScript;
+	irr::IrrlichtDevice* Device;
+	// No reference yet: the sound engine's interface is still being written.
+	// Embedded sounds are skipped until it is available.
+	[[maybe_unused]] audrel::ISoundEngine* SoundEngine;
+	IClock* Clock;
+	irr::core::array<SEmbeddedFile> EmbeddedFiles;
+};
+
+} // namespace tandril
+
+#endif

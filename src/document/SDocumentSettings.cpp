@@ -1,0 +1,120 @@
+#include "document/SDocumentSettings.h"
+
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+
+#include <IVideoDriver.h>
+#include <IrrlichtDevice.h>
+
+using namespace irr;
+
+namespace tandril
+{
+
+namespace
+{
+
+void readInts(CVornDeserializer* reader, s32* values, u32 count)
+{
+	for (u32 i = 0; i < count; ++i)
+		values[i] = reader->readInt();
+}
+
+void readFlags(CVornDeserializer* reader, bool* flags)
+{
+	for (u32 i = 0; i < 4; ++i)
+		flags[i] = reader->readBool();
+}
+
+void writeInts(CVornSerializer* writer, const s32* values, u32 count)
+{
+	for (u32 i = 0; i < count; ++i)
+		writer->writeInt(values[i]);
+}
+
+void writeFlags(CVornSerializer* writer, const bool* flags)
+{
+	for (u32 i = 0; i < 4; ++i)
+		writer->writeBool(flags[i]);
+}
+
+//! The texture reference rule, keeping the name even when no texture results.
+void loadTexture(CVornDeserializer* reader, core::stringc& name)
+{
+	reader->readFilePath(name);
+	IrrlichtDevice* device = reader->getDevice();
+	video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
+	if (name.empty() || !driver)
+		return;
+	if (!driver->findTexture(name))
+		driver->getTexture(name);
+}
+
+} // namespace
+
+void SDocumentSettings::read(CVornDeserializer* reader)
+{
+	const s32 end = reader->getChunkEnd();
+	SettingsValue = reader->readInt();
+	reader->readString(Title);
+	while (reader->isInside(end))
+	{
+		switch (reader->readChunkHeader())
+		{
+		case Target21Tag:
+			readInts(reader, Target21Values, 7);
+			readFlags(reader, Target21Flags);
+			break;
+		case Target22Tag:
+			readInts(reader, Target22Values, 5);
+			if (hasTarget22Texture())
+				loadTexture(reader, Target22TextureName);
+			break;
+		case Target35Tag:
+			readInts(reader, Target35Values, 5);
+			reader->readString(Target35Text);
+			Target35Value = reader->readInt();
+			break;
+		case Target36Tag:
+			readInts(reader, Target36Values, 7);
+			readFlags(reader, Target36Flags);
+			break;
+		default:
+			reader->skipChunk();
+			break;
+		}
+	}
+}
+
+void SDocumentSettings::write(CVornSerializer* writer) const
+{
+	writer->beginChunk(SettingsTag);
+	writer->writeInt(SettingsValue);
+	writer->writeString(Title);
+
+	writer->beginChunk(Target21Tag);
+	writeInts(writer, Target21Values, 7);
+	writeFlags(writer, Target21Flags);
+	writer->endChunk();
+
+	writer->beginChunk(Target22Tag);
+	writeInts(writer, Target22Values, 5);
+	if (hasTarget22Texture())
+		writer->writeFilePath(Target22TextureName);
+	writer->endChunk();
+
+	writer->beginChunk(Target35Tag);
+	writeInts(writer, Target35Values, 5);
+	writer->writeString(Target35Text);
+	writer->writeInt(Target35Value);
+	writer->endChunk();
+
+	writer->beginChunk(Target36Tag);
+	writeInts(writer, Target36Values, 7);
+	writeFlags(writer, Target36Flags);
+	writer->endChunk();
+
+	writer->endChunk();
+}
+
+} // namespace tandril
