@@ -4,6 +4,9 @@
 #ifdef TANDRIL_HAVE_DUMP
 #include "dump/CDumpCommand.h"
 #endif
+#ifdef TANDRIL_HAVE_INSPECT
+#include "inspect/CInspectCommand.h"
+#endif
 
 #include <cstring>
 #include <iostream>
@@ -30,6 +33,9 @@ const SCommand Commands[] = {
 	{"publish", "write a presentation program from a document", runPublish},
 #ifdef TANDRIL_HAVE_DUMP
 	{"dump", "show the chunk tree of a document or presentation program", runDumpCommand},
+#endif
+#ifdef TANDRIL_HAVE_INSPECT
+	{"inspect", "load a document or presentation program and show what was loaded", runInspectCommand},
 #endif
 };
 

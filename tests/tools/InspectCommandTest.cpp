@@ -1,0 +1,196 @@
+#include "inspect/CInspectCommand.h"
+#include "player/SExecutableTrailer.h"
+#include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using tandril::SExecutableTrailer;
+using tandril::test::CByteBuilder;
+using tandril::test::CTemporaryDirectory;
+using F = tandril::test::CVornFixtures;
+using Bytes = F::Bytes;
+
+namespace
+{
+
+struct SRun
+{
+	int Code;
+	std::string Out;
+	std::string Err;
+};
+
+SRun inspect(const std::vector<std::string>& arguments)
+{
+	std::vector<std::string> all = {"inspect"};
+	all.insert(all.end(), arguments.begin(), arguments.end());
+	std::vector<char*> argv;
+	for (std::string& argument : all)
+		argv.push_back(argument.data());
+	std::ostringstream out, err;
+	std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+	std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+	const int code = tandril::tools::runInspectCommand(int(argv.size()), argv.data());
+	std::cout.rdbuf(oldOut);
+	std::cerr.rdbuf(oldErr);
+	return {code, out.str(), err.str()};
+}
+
+//! A 3D scene with a textured mesh, a camera and a dummy node holding a
+//! child of an unknown type; a panorama with its box; an embedded texture.
+Bytes handWrittenDocument()
+{
+	CByteBuilder group21;
+	group21.s32(800).s32(600).s32(2).s32(32).s32(0).s32(24).s32(0).u8(1).u8(0).u8(0).u8(1);
+	CByteBuilder settings;
+	settings.s32(3).string("Gallery");
+	CByteBuilder dummy;
+	F::box(dummy, {-1, -1, -1}, {1, 1, 1});
+	for (int i = 0; i < 16; ++i)
+		dummy.f32(i % 5 == 0 ? 1.f : 0.f);
+	const Bytes unknownChild = F::node("zzzz", 40, "unknown", {}, {}, {1, 1, 1}, true, 0,
+		F::node("fmsh", 41, "orphan", {0, 1, 0}, {}, {1, 1, 1}, false, 0, F::meshPayload({F::quad(1, 0, "")}, false)));
+	const Bytes hall = F::scene3D("Hall", 0xFF336699, {0, 1.5f, -10}, {0, 1.5f, 0},
+		F::root(F::join({
+					F::node("fmsh", 7, "painting", {1, 2, 3}, {0, 45, 0}, {2, 2, 2}, true, 1,
+						F::join({F::meshPayload({F::quad(1, 0, "red.tga")}), F::material("red.tga")})),
+					F::node("fcam", 8, "eye", {0, 1.5f, -10}, {}, {1, 1, 1}, true, 0,
+						F::cameraPayload({0, 1.5f, 0}, true, 1.0f)),
+					F::node("fdyt", 9, "group", {}, {}, {1, 1, 1}, true, 0,
+						F::join({F::chunk(10, dummy.bytes()), unknownChild})),
+				}),
+			0.2f));
+	const Bytes pano = F::panorama("Outside", 0xFF000000, "red.tga",
+		F::root(F::node("fmsh", 1, "box", {}, {}, {1, 1, 1}, true, 0, F::meshPayload({F::quad(50, 50, "")}))));
+	return F::document(0, F::chunk(20, F::join({settings.bytes(), F::chunk(21, group21.bytes())})), {hall, pano},
+		"print(1)", {F::embedded(1, "red.tga", F::tga(2, 2, 0xFF0000)), F::embedded(2, "click.wav", {1, 2, 3, 4})});
+}
+
+TEST(InspectCommandTest, ShowsEveryFieldOfAHandWrittenDocumentAsJson)
+{
+	CTemporaryDirectory directory;
+	const std::string path = directory.write("gallery.vorn", handWrittenDocument());
+	const SRun run = inspect({path, "--json"});
+	ASSERT_EQ(run.Code, 0) << run.Err;
+	const json report = json::parse(run.Out);
+
+	EXPECT_EQ(report["result"], 0);
+	EXPECT_EQ(report["source"]["kind"], "document");
+	EXPECT_EQ(report["title"], "Gallery");
+	EXPECT_EQ(report["settings"]["settingsValue"], 3);
+	EXPECT_EQ(report["settings"]["target21"], json({800, 600, 2, 32, 0, 24, 0}));
+	EXPECT_EQ(report["settings"]["target21Flags"], json({true, false, false, true}));
+	EXPECT_EQ(report["settings"]["target36"], json({640, 480, 5, 16, 0, 16, 0})) << "absent groups keep their defaults";
+	EXPECT_EQ(report["startScene"]["name"], "Hall");
+	EXPECT_EQ(report["globalScriptBytes"], 8);
+
+	ASSERT_EQ(report["embeddedFiles"].size(), 2u);
+	EXPECT_EQ(report["embeddedFiles"][0]["name"], "red.tga");
+	EXPECT_EQ(report["embeddedFiles"][0]["kind"], json({"texture"}));
+	EXPECT_EQ(report["embeddedFiles"][0]["size"], 18 + 12);
+	EXPECT_EQ(report["embeddedFiles"][0]["registered"], true);
+	EXPECT_EQ(report["embeddedFiles"][1]["kind"], json({"sound"}));
+	EXPECT_EQ(report["embeddedFiles"][1]["registered"], false) << "no sound engine";
+
+	ASSERT_EQ(report["scenes"].size(), 2u);
+	const json& hall = report["scenes"][0];
+	EXPECT_EQ(hall["type"], "3D");
+	EXPECT_EQ(hall["name"], "Hall");
+	EXPECT_EQ(hall["background"], "0xFF336699");
+	EXPECT_NEAR(hall["ambientLight"][0].get<double>(), 0.2, 1e-6);
+	EXPECT_EQ(hall["defaultCamera"]["position"], json({0, 1.5, -10}));
+	EXPECT_EQ(hall["defaultCamera"]["target"], json({0, 1.5, 0}));
+	ASSERT_EQ(hall["nodes"].size(), 3u);
+
+	const json& painting = hall["nodes"][0];
+	EXPECT_EQ(painting["type"], "fmsh");
+	EXPECT_EQ(painting["id"], 7);
+	EXPECT_EQ(painting["name"], "painting");
+	EXPECT_EQ(painting["position"], json({1, 2, 3}));
+	EXPECT_EQ(painting["rotation"], json({0, 45, 0}));
+	EXPECT_EQ(painting["scale"], json({2, 2, 2}));
+	EXPECT_EQ(painting["visible"], true);
+	EXPECT_EQ(painting["materials"], 1);
+	EXPECT_EQ(painting["payload"]["mesh"], json({{"buffers", 1}, {"vertices", 4}, {"indices", 6}}));
+	EXPECT_EQ(painting["payload"]["collision"], true);
+
+	const json& eye = hall["nodes"][1];
+	EXPECT_EQ(eye["type"], "fcam");
+	EXPECT_EQ(eye["payload"]["active"], true);
+	EXPECT_EQ(eye["payload"]["target"], json({0, 1.5, 0}));
+	EXPECT_EQ(eye["payload"]["aspectRatio"], "automatic");
+
+	const json& group = hall["nodes"][2];
+	EXPECT_EQ(group["type"], "fdyt");
+	ASSERT_EQ(group["children"].size(), 1u) << "the unknown node's child joins its nearest created ancestor";
+	EXPECT_EQ(group["children"][0]["name"], "orphan");
+	EXPECT_EQ(group["children"][0]["visible"], false);
+	EXPECT_EQ(group["children"][0]["payload"]["collision"], false);
+
+	const json& pano = report["scenes"][1];
+	EXPECT_EQ(pano["type"], "panorama");
+	EXPECT_EQ(pano["name"], "Outside");
+	EXPECT_EQ(pano["box"], "box");
+	EXPECT_EQ(pano["texture"], "red.tga");
+	EXPECT_EQ(pano["storedValues"], json({32, 32, 1, 100, true}));
+}
+
+TEST(InspectCommandTest, ReadsTheDocumentInsideAPresentationProgramAndPrintsText)
+{
+	CTemporaryDirectory directory;
+	const Bytes document = handWrittenDocument();
+	Bytes program(300, 0x90);
+	program.insert(program.end(), document.begin(), document.end());
+	SExecutableTrailer trailer;
+	trailer.Magic = SExecutableTrailer::MagicValue;
+	trailer.DocumentOffset = 300;
+	trailer.DocumentSize = unsigned(document.size());
+	unsigned char encoded[SExecutableTrailer::Size];
+	trailer.encode(encoded);
+	program.insert(program.end(), encoded, encoded + sizeof(encoded));
+	const std::string path = directory.write("gallery", program);
+
+	const SRun run = inspect({path});
+	ASSERT_EQ(run.Code, 0) << run.Err;
+	EXPECT_NE(run.Out.find("kind: \"presentation program\""), std::string::npos) << run.Out;
+	EXPECT_NE(run.Out.find("offset: 300"), std::string::npos);
+	EXPECT_NE(run.Out.find("title: \"Gallery\""), std::string::npos);
+	EXPECT_NE(run.Out.find("name: \"painting\""), std::string::npos);
+}
+
+TEST(InspectCommandTest, FailsWithTheReasonForWhatDoesNotLoad)
+{
+	CTemporaryDirectory directory;
+	struct SCase
+	{
+		const char* Name;
+		Bytes Content;
+		const char* Reason;
+	};
+	const SCase cases[] = {
+		{"new.vorn", CByteBuilder().header("vorn", "0300").bytes(), "newer"},
+		{"notes.txt", Bytes(100, 'x'), "no trailer"},
+		{"chunkless.vorn", CByteBuilder().header("vorn", "0220").chunkHeader(12, 0).bytes(), "not a document"},
+	};
+	for (const SCase& c : cases)
+	{
+		const SRun run = inspect({directory.write(c.Name, c.Content)});
+		EXPECT_EQ(run.Code, 1) << c.Name;
+		EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << c.Name << ": " << run.Err;
+	}
+	const SRun missing = inspect({directory.file("absent")});
+	EXPECT_EQ(missing.Code, 1);
+	EXPECT_NE(missing.Err.find("cannot open"), std::string::npos) << missing.Err;
+	EXPECT_EQ(inspect({}).Code, 2);
+	EXPECT_EQ(inspect({"a", "b"}).Code, 2);
+}
+
+} // namespace

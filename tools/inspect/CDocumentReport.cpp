@@ -1,0 +1,209 @@
+#include "inspect/CDocumentReport.h"
+
+#include "document/CVornDocument.h"
+#include "nodes/CVornCameraSceneNode.h"
+#include "nodes/CVornMeshSceneNode.h"
+#include "scene/CVorn3DScene.h"
+#include "scene/CVornPanoramaScene.h"
+
+#include <ISceneManager.h>
+#include <ITexture.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+using namespace irr;
+using nlohmann::ordered_json;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+ordered_json vector(const core::vector3df& v)
+{
+	return ordered_json::array({v.X, v.Y, v.Z});
+}
+
+std::string hexColor(u32 color)
+{
+	char text[11];
+	std::snprintf(text, sizeof(text), "0x%08X", color);
+	return text;
+}
+
+//! Four characters, first in the lowest byte; other values in hexadecimal.
+std::string typeName(u32 type)
+{
+	std::string name;
+	for (u32 i = 0; i < 4; ++i)
+	{
+		const char c = char((type >> (8 * i)) & 0xFF);
+		if (c < 0x20 || c > 0x7E)
+			return hexColor(type);
+		name += c;
+	}
+	return name;
+}
+
+template <std::size_t N> ordered_json values(const s32 (&array)[N])
+{
+	return ordered_json(std::vector<s32>(array, array + N));
+}
+
+template <std::size_t N> ordered_json flags(const bool (&array)[N])
+{
+	return ordered_json(std::vector<bool>(array, array + N));
+}
+
+ordered_json meshSummary(scene::IMesh* mesh)
+{
+	if (!mesh)
+		return nullptr;
+	u32 vertices = 0, indices = 0;
+	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+	{
+		vertices += mesh->getMeshBuffer(i)->getVertexCount();
+		indices += mesh->getMeshBuffer(i)->getIndexCount();
+	}
+	return {{"buffers", mesh->getMeshBufferCount()}, {"vertices", vertices}, {"indices", indices}};
+}
+
+ordered_json payload(scene::ISceneNode* node)
+{
+	if (auto* mesh = dynamic_cast<CVornMeshSceneNode*>(node))
+		return {{"mesh", meshSummary(mesh->getMesh())}, {"collision", mesh->getCollision()}};
+	if (auto* camera = dynamic_cast<CVornCameraSceneNode*>(node))
+		return {{"target", vector(camera->getTarget())}, {"fieldOfViewDegrees", camera->getFOV() * core::RADTODEG},
+			{"aspectRatio", camera->isAutomaticAspect() ? ordered_json("automatic") : ordered_json(camera->getAspectRatio())},
+			{"near", camera->getNearValue()}, {"far", camera->getFarValue()}, {"active", camera->isActive()}};
+	return ordered_json::object();
+}
+
+ordered_json describeNode(scene::ISceneNode* node)
+{
+	ordered_json children = ordered_json::array();
+	for (scene::ISceneNode* child : node->getChildren())
+		children.push_back(describeNode(child));
+	return {{"type", typeName(u32(node->getType()))}, {"id", node->getID()}, {"name", node->getName()},
+		{"position", vector(node->getPosition())}, {"rotation", vector(node->getRotation())},
+		{"scale", vector(node->getScale())}, {"visible", node->isVisible()}, {"materials", node->getMaterialCount()},
+		{"payload", payload(node)}, {"children", children}};
+}
+
+ordered_json describeScene(s32 index, CVornScene* scene)
+{
+	scene::ISceneManager* manager = scene->getSceneManager();
+	ordered_json out = {{"index", index}, {"type", scene->getSceneType() == 1 ? "panorama" : "3D"},
+		{"name", scene->getName().c_str()}, {"background", hexColor(scene->getBackgroundColor().color)}};
+	if (manager)
+	{
+		const video::SColorf ambient = manager->getAmbientLight();
+		out["ambientLight"] = {ambient.r, ambient.g, ambient.b, ambient.a};
+	}
+	if (auto* scene3D = dynamic_cast<CVorn3DScene*>(scene))
+	{
+		out["defaultCamera"] = {{"position", vector(scene3D->getDefaultCameraPosition())},
+			{"target", vector(scene3D->getDefaultCameraTarget())}};
+		const CVorn3DScene::SStoredValues& stored = scene3D->getStoredValues();
+		out["storedValues"] = {stored.Value1, stored.Value2, stored.Value3, stored.Value4, stored.Value5, stored.Flag1,
+			stored.Flag2};
+	}
+	if (auto* panorama = dynamic_cast<CVornPanoramaScene*>(scene))
+	{
+		const CVornPanoramaScene::SStoredValues& stored = panorama->getStoredValues();
+		out["storedValues"] = {stored.Value1, stored.Value2, stored.Value3, stored.Value4, stored.Flag};
+		out["box"] = panorama->getBoxNode() ? ordered_json(panorama->getBoxNode()->getName()) : ordered_json(nullptr);
+		out["hotspots"] = panorama->getHotspots().size();
+		out["texture"] = panorama->getPanoramaTexture()
+			? ordered_json(panorama->getPanoramaTexture()->getName().getPath().c_str())
+			: ordered_json(nullptr);
+	}
+	ordered_json nodes = ordered_json::array();
+	if (manager)
+		for (scene::ISceneNode* child : manager->getRootSceneNode()->getChildren())
+			nodes.push_back(describeNode(child));
+	out["nodes"] = nodes;
+	return out;
+}
+
+ordered_json kinds(s32 flags)
+{
+	ordered_json out = ordered_json::array();
+	if (flags & CVornDocument::TextureKind)
+		out.push_back("texture");
+	if (flags & CVornDocument::SoundKind)
+		out.push_back("sound");
+	if (flags & CVornDocument::MeshKind)
+		out.push_back("mesh");
+	return out;
+}
+
+bool isScalarArray(const ordered_json& value)
+{
+	for (const ordered_json& item : value)
+		if (item.is_structured())
+			return false;
+	return true;
+}
+
+void printValue(const std::string& key, const ordered_json& value, int indent, std::ostream& out)
+{
+	const std::string pad(std::size_t(indent) * 2, ' ');
+	if (value.is_object())
+	{
+		out << pad << key << ":" << (value.empty() ? " {}" : "") << "\n";
+		for (const auto& item : value.items())
+			printValue(item.key(), item.value(), indent + 1, out);
+	}
+	else if (value.is_array() && !isScalarArray(value))
+	{
+		out << pad << key << ": " << value.size() << "\n";
+		for (const ordered_json& item : value)
+			printValue("-", item, indent + 1, out);
+	}
+	else
+		out << pad << key << ": " << value.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << "\n";
+}
+
+} // namespace
+
+ordered_json CDocumentReport::describe(const CVornDocument& document)
+{
+	const SDocumentSettings& s = document.getSettings();
+	ordered_json settings = {{"settingsValue", s.SettingsValue}, {"target21", values(s.Target21Values)},
+		{"target21Flags", flags(s.Target21Flags)}, {"target22", values(s.Target22Values)},
+		{"target22Texture", s.Target22TextureName.c_str()}, {"target35", values(s.Target35Values)},
+		{"target35Value", s.Target35Value}, {"target35Text", s.Target35Text.c_str()},
+		{"target36", values(s.Target36Values)}, {"target36Flags", flags(s.Target36Flags)}};
+
+	ordered_json files = ordered_json::array();
+	const core::array<CVornDocument::SEmbeddedFile>& embedded = document.getEmbeddedFiles();
+	for (u32 i = 0; i < embedded.size(); ++i)
+	{
+		const CVornDocument::SEmbeddedFile& file = embedded[i];
+		files.push_back({{"name", file.Name.c_str()}, {"kind", kinds(file.Kind)}, {"kindFlags", file.Kind},
+			{"size", file.Size < 0 ? ordered_json(nullptr) : ordered_json(file.Size)}, {"registered", file.Registered}});
+	}
+
+	ordered_json scenes = ordered_json::array();
+	for (s32 i = 0; i < document.getSceneCount(); ++i)
+		scenes.push_back(describeScene(i, document.getScene(i)));
+
+	ordered_json startScene = nullptr;
+	if (const CVornScene* start = document.getStartScene())
+		startScene = {{"index", document.getStartSceneIndex()}, {"name", start->getName().c_str()}};
+
+	return {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
+		{"globalScriptBytes", document.getGlobalScript().size()}, {"embeddedFiles", files}, {"scenes", scenes}};
+}
+
+void CDocumentReport::printText(const ordered_json& report, std::ostream& out)
+{
+	for (const auto& item : report.items())
+		printValue(item.key(), item.value(), 0, out);
+}
+
+} // namespace tandril::tools
