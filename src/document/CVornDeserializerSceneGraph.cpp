@@ -200,7 +200,11 @@ scene::ISceneNode* CVornDeserializer::createNode(u32 type, scene::ISceneManager*
 video::SMaterial CVornDeserializer::readMaterial()
 {
 	video::SMaterial material;
-	material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(readInt());
+	// Types beyond the built-in ones name renderers added at run time and
+	// are kept; a negative value lies outside what the engine's enumeration
+	// can hold at all and falls back to the solid material.
+	const s32 type = readInt();
+	material.MaterialType = type < 0 ? video::EMT_SOLID : static_cast<video::E_MATERIAL_TYPE>(type);
 	material.AmbientColor = video::SColor(static_cast<u32>(readInt()));
 	material.DiffuseColor = video::SColor(static_cast<u32>(readInt()));
 	material.EmissiveColor = video::SColor(static_cast<u32>(readInt()));

@@ -364,3 +364,27 @@ TEST_F(NodeRecordTest, MaterialRecordFieldsInOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+class MaterialTypeTest : public CNullDeviceTest
+{
+};
+
+TEST_F(MaterialTypeTest, NegativeTypesFallBackToSolidAndAddedTypesAreKept)
+{
+	for (const auto& [stored, expected] : {std::pair<s32, s32>{-5, video::EMT_SOLID},
+										   std::pair<s32, s32>{static_cast<s32>(0x80000000u), video::EMT_SOLID},
+										   std::pair<s32, s32>{40, 40}})
+	{
+		const CByteBuilder document = chunk(11, material(stored, 0));
+		io::IReadFile* file = createReadFile(document.bytes());
+		CVornDeserializer reader(file, Device, nullptr);
+		file->drop();
+		reader.readChunkHeader();
+		EXPECT_EQ(static_cast<s32>(reader.readMaterial().MaterialType), expected) << stored;
+	}
+}
+
+} // namespace
