@@ -10,7 +10,6 @@
 #include <ISceneNodeAnimator.h>
 #include <IVideoDriver.h>
 
-#include <cstring>
 
 using namespace irr;
 

@@ -5,7 +5,6 @@
 
 #include <ITexture.h>
 
-#include <algorithm>
 
 using namespace irr;
 
