@@ -54,7 +54,9 @@ Bytes makeWav(int channels, int rate, int bits, const Bytes& sampleBytes)
 	putU16(b, WAV_BITS, static_cast<uint16_t>(bits));
 	std::memcpy(&b[36], "data", 4);
 	putU32(b, WAV_DATA_SIZE, static_cast<uint32_t>(sampleBytes.size()));
-	b.insert(b.end(), sampleBytes.begin(), sampleBytes.end());
+	b.resize(WAV_DATA + sampleBytes.size());
+	if (!sampleBytes.empty())
+		std::memcpy(&b[WAV_DATA], sampleBytes.data(), sampleBytes.size());
 	return b;
 }
 
