@@ -383,3 +383,29 @@ TEST_F(SilentEngineTest, removingASourceStopsItsSounds)
 	EXPECT_EQ(Engine->findSource(path.c_str()), nullptr);
 	sound->drop();
 }
+
+TEST(SoundEngineCreation, enginesSideBySideKeepTheirOwnState)
+{
+	const std::string path = writeTempFile("pair.wav", makeWav16(makeTone(2205, 1, 44100, 440., 0.5), 1, 44100));
+	ISoundEngine* first = createSoundDevice(ESOD_NULL, ESEO_MULTI_THREADED);
+	ISoundEngine* second = createSoundDevice(ESOD_NULL, 0);
+	ASSERT_NE(first, nullptr);
+	ASSERT_NE(second, nullptr);
+	first->setMasterVolume(0.2f);
+	IPlayingSound* a = first->playSound2D(path.c_str(), false, false, true);
+	IPlayingSound* b = second->playSound2D(path.c_str(), true, false, true);
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	EXPECT_EQ(second->getSourceCount(), 1);
+	EXPECT_FLOAT_EQ(second->getMasterVolume(), 1.f);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+	while (!a->isFinished() && std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	EXPECT_TRUE(a->isFinished());
+	EXPECT_FALSE(b->isFinished()); // looped on the other engine
+	first->drop();
+	EXPECT_FALSE(b->isFinished());
+	a->drop();
+	b->drop();
+	second->drop();
+}
