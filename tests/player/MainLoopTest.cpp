@@ -308,6 +308,32 @@ TEST_F(MainLoopTest, AnEmptyScriptFileLeavesTheDocumentsScript)
 	EXPECT_EQ(Player->getDocument()->getGlobalScript(), "print(\"own\")");
 }
 
+TEST_F(MainLoopTest, EventsReachTheCurrentScenesCameraThenItsRegisteredBehaviours)
+{
+	//! Consumes key events and counts them.
+	class CKeyCatcher : public CFakeBehaviour
+	{
+	public:
+		CKeyCatcher() : CFakeBehaviour(112) {}
+		bool isEventReceiverEnabled() const override { return true; }
+		bool OnEvent(const SEvent& event) override { return event.EventType == EET_KEY_INPUT_EVENT && ++Keys > 0; }
+		int Keys = 0;
+	};
+	start(threeScenes());
+	auto* catcher = new CKeyCatcher();
+	CVornSceneManagerExtension::get(sceneManagerOf("Cams"))->registerEventReceivingAnimator(catcher);
+	SEvent key{};
+	key.EventType = EET_KEY_INPUT_EVENT;
+	key.KeyInput.Key = KEY_KEY_A;
+	key.KeyInput.PressedDown = true;
+
+	EXPECT_FALSE(Player->OnEvent(key)) << "the current scene is Blue, whose scene has no receivers";
+	Player->switchToScene("Cams");
+	EXPECT_TRUE(Player->OnEvent(key));
+	EXPECT_EQ(catcher->Keys, 1);
+	catcher->drop();
+}
+
 TEST_F(MainLoopTest, DestroyingThePlayerReleasesTheScenesAndTheirBehaviours)
 {
 	start(threeScenes());
