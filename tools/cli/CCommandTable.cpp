@@ -1,9 +1,8 @@
 #include "cli/CCommandTable.h"
 
 #include "publish/CPublishCommand.h"
-#ifdef TANDRIL_HAVE_DUMP
 #include "dump/CDumpCommand.h"
-#endif
+#include "sound/CSoundCommand.h"
 #ifdef TANDRIL_HAVE_INSPECT
 #include "inspect/CInspectCommand.h"
 #endif
@@ -31,9 +30,8 @@ int runPublish(int argc, char** argv)
 
 const SCommand Commands[] = {
 	{"publish", "write a presentation program from a document", runPublish},
-#ifdef TANDRIL_HAVE_DUMP
-	{"dump", "show the chunk tree of a document or presentation program", runDumpCommand},
-#endif
+	{"dump", "show the chunk tree of a document or presentation program", tandril::tools::runDumpCommand},
+	{"sound", "play sound files through the sound engine", runSoundCommand},
 #ifdef TANDRIL_HAVE_INSPECT
 	{"inspect", "load a document or presentation program and show what was loaded", runInspectCommand},
 #endif
