@@ -47,14 +47,6 @@ CVornScene* CVornDocument::getScene(s32 index) const
 	return Scenes[u32(index)];
 }
 
-void CVornDocument::addScene(CVornScene* scene)
-{
-	if (!scene)
-		return;
-	scene->grab();
-	Scenes.push_back(scene);
-}
-
 s32 CVornDocument::load(io::IReadFile* file)
 {
 	if (!file)

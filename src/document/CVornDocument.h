@@ -86,13 +86,8 @@ public:
 	CVornScene* getScene(irr::s32 index) const;
 	CVornScene* getStartScene() const { return getScene(StartSceneIndex); }
 	irr::s32 getStartSceneIndex() const { return StartSceneIndex; }
-	void setStartSceneIndex(irr::s32 index) { StartSceneIndex = index; }
-
-	//! Appends a scene, taking a reference.
-	void addScene(CVornScene* scene);
 
 	const SDocumentSettings& getSettings() const { return Settings; }
-	SDocumentSettings& getSettings() { return Settings; }
 
 	const irr::core::stringc& getGlobalScript() const { return GlobalScript; }
 	void setGlobalScript(const irr::c8* text) { GlobalScript = text ? text : ""; }

@@ -13,12 +13,6 @@ CVorn3DScene::CVorn3DScene(scene::ISceneManager* sceneManager)
 {
 }
 
-void CVorn3DScene::setDefaultCamera(const core::vector3df& position, const core::vector3df& target)
-{
-	DefaultCameraPosition = position;
-	DefaultCameraTarget = target;
-}
-
 void CVorn3DScene::writeScene(CVornSerializer* writer)
 {
 	CVornScene::writeScene(writer);

@@ -23,7 +23,6 @@ public:
 
 	const irr::core::vector3df& getDefaultCameraPosition() const { return DefaultCameraPosition; }
 	const irr::core::vector3df& getDefaultCameraTarget() const { return DefaultCameraTarget; }
-	void setDefaultCamera(const irr::core::vector3df& position, const irr::core::vector3df& target);
 
 	//! Values kept for the authoring tool; the player uses none of them.
 	struct SStoredValues
@@ -37,7 +36,6 @@ public:
 		bool Flag2 = true;
 	};
 	const SStoredValues& getStoredValues() const { return Stored; }
-	void setStoredValues(const SStoredValues& values) { Stored = values; }
 
 private:
 	irr::core::vector3df DefaultCameraPosition;

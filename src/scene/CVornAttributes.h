@@ -45,9 +45,6 @@ public:
 	//! for this kind.
 	irr::s32 getAttributeTypeId(const irr::c8* attributeName);
 
-	//! The collection this one wraps.
-	irr::io::IAttributes* getInner() const { return Inner; }
-
 	irr::u32 getAttributeCount() const override;
 	const irr::c8* getAttributeName(irr::s32 index) override;
 	irr::io::E_ATTRIBUTE_TYPE getAttributeType(const irr::c8* attributeName) override;

@@ -59,7 +59,6 @@ public:
 		bool Flag = true;
 	};
 	const SStoredValues& getStoredValues() const { return Stored; }
-	void setStoredValues(const SStoredValues& values) { Stored = values; }
 
 private:
 	void setBoxNode(irr::scene::ISceneNode* node);

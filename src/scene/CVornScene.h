@@ -51,7 +51,6 @@ public:
 
 	irr::scene::ISceneManager* getSceneManager() const { return SceneManager; }
 	const irr::core::stringc& getName() const { return Name; }
-	void setName(const irr::core::stringc& name) { Name = name; }
 
 	//! The scene manager's background colour, 0 without a scene manager.
 	irr::video::SColor getBackgroundColor() const;
