@@ -1,6 +1,8 @@
 #include "cli/CCommandTable.h"
 
 #include "publish/CPublishCommand.h"
+#include "pack/CPackCommand.h"
+#include "unpack/CUnpackCommand.h"
 #include "dump/CDumpCommand.h"
 #include "sound/CSoundCommand.h"
 #ifdef TANDRIL_HAVE_INSPECT
@@ -32,6 +34,8 @@ const SCommand Commands[] = {
 	{"publish", "write a presentation program from a document", runPublish},
 	{"dump", "show the chunk tree of a document or presentation program", tandril::tools::runDumpCommand},
 	{"sound", "play sound files through the sound engine", runSoundCommand},
+	{"pack", "build a document from its JSON description", runPackCommand},
+	{"unpack", "write a document's JSON description and its files", runUnpackCommand},
 #ifdef TANDRIL_HAVE_INSPECT
 	{"inspect", "load a document or presentation program and show what was loaded", runInspectCommand},
 #endif

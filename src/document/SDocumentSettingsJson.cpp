@@ -1,0 +1,59 @@
+// The JSON form of the settings chunk, beside SDocumentSettings' reader and writer.
+#include "document/CVornRecordDescriptions.h"
+#include "document/SDocumentSettings.h"
+
+using namespace irr;
+
+namespace tandril
+{
+
+namespace
+{
+
+void describeInts(IVornRecordFields& f, const char* name, u32 count, const s32* fallback, s32* values)
+{
+	u32 i = 0;
+	f.repeat(name, count, [&] {
+		values[i] = f.int32(nullptr, fallback[i]);
+		++i;
+	});
+}
+
+void describeFlags(IVornRecordFields& f, const char* name)
+{
+	f.repeat(name, 4, [&f] { f.bool8(nullptr, false); });
+}
+
+void describeSettings(IVornRecordFields& f)
+{
+	const SDocumentSettings defaults;
+	s32 values[7] = {};
+	f.int32("SettingsValue", defaults.SettingsValue);
+	f.string("Title");
+	f.fieldChunk(SDocumentSettings::Target21Tag, [&] {
+		describeInts(f, "Target21Values", 7, defaults.Target21Values, values);
+		describeFlags(f, "Target21Flags");
+	});
+	f.fieldChunk(SDocumentSettings::Target22Tag, [&] {
+		describeInts(f, "Target22Values", 5, defaults.Target22Values, values);
+		SDocumentSettings probe;
+		probe.Target22Values[4] = values[4];
+		if (probe.hasTarget22Texture())
+			f.texture("Target22TextureName");
+	});
+	f.fieldChunk(SDocumentSettings::Target35Tag, [&] {
+		describeInts(f, "Target35Values", 5, defaults.Target35Values, values);
+		f.string("Target35Text");
+		f.int32("Target35Value", 0);
+	});
+	f.fieldChunk(SDocumentSettings::Target36Tag, [&] {
+		describeInts(f, "Target36Values", 7, defaults.Target36Values, values);
+		describeFlags(f, "Target36Flags");
+	});
+}
+
+const CVornRecordDescriptions::SRegistrar Registrar(EVRF_STRUCTURE, EVRS_SETTINGS, "settings", describeSettings);
+
+} // namespace
+
+} // namespace tandril

@@ -1,0 +1,31 @@
+// The JSON form of the mesh node's payload, beside its readContent and
+// writeContent; the sky box reads and writes the same payload.
+#include "document/CVornRecordDescriptions.h"
+#include "nodes/CVornMeshSceneNode.h"
+#include "nodes/EVornNodeType.h"
+
+using namespace irr;
+
+namespace tandril
+{
+
+namespace
+{
+
+void describeMeshPayload(IVornRecordFields& f)
+{
+	f.box("Box", core::aabbox3df(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f));
+	f.bool8("ReadOnlyMaterials", false);
+	f.bool8("ExtraFlag", true);
+	f.bool8("Collision", true);
+	f.bool8("OccludesLight", true);
+	f.fieldChunk(CVornMeshSceneNode::MeshSourceNameTag, [&f] { f.string("MeshSourceName"); });
+	f.fieldChunk(CVornMeshSceneNode::StaticMeshTag, [&f] { f.staticMesh("Mesh"); });
+}
+
+const CVornRecordDescriptions::SRegistrar MeshRegistrar(EVRF_NODE, EVNT_MESH, "fmsh", describeMeshPayload);
+const CVornRecordDescriptions::SRegistrar SkyBoxRegistrar(EVRF_NODE, EVNT_SKY_BOX, "fsky", describeMeshPayload);
+
+} // namespace
+
+} // namespace tandril

@@ -1,0 +1,264 @@
+#include "json/CAssetLibrary.h"
+
+#include "document/CVornDocument.h"
+#include "document/CVornSerializer.h"
+#include "scene/CVornSkinnedMesh.h"
+
+#include <irrlicht.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace irr;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+	if (text.size() < tail.size())
+		return false;
+	for (size_t i = 0; i < tail.size(); ++i)
+	{
+		char c = text[text.size() - tail.size() + i];
+		if (c >= 'A' && c <= 'Z')
+			c = char(c - 'A' + 'a');
+		if (c != tail[i])
+			return false;
+	}
+	return true;
+}
+
+bool startsWith(const std::vector<u8>& bytes, const char* magic, size_t offset = 0)
+{
+	const std::string m(magic);
+	if (bytes.size() < offset + m.size())
+		return false;
+	return std::equal(m.begin(), m.end(), bytes.begin() + long(offset));
+}
+
+std::string baseName(const std::string& path)
+{
+	const size_t slash = path.find_last_of("/\\");
+	return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+//! What kind of image the bytes hold, or empty.
+bool isImage(const std::vector<u8>& bytes, const std::string& path)
+{
+	return startsWith(bytes, "\x89PNG") || (bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+		|| startsWith(bytes, "BM") || endsWith(path, ".tga");
+}
+
+bool isSound(const std::vector<u8>& bytes)
+{
+	return (startsWith(bytes, "RIFF") && startsWith(bytes, "WAVE", 8)) || startsWith(bytes, "OggS");
+}
+
+} // namespace
+
+CAssetLibrary::CAssetLibrary(const std::string& baseFolder, const std::set<std::string>& embeddedTextures,
+	std::ostream& progress)
+	: BaseFolder(baseFolder), EmbeddedTextures(embeddedTextures), Progress(progress)
+{
+}
+
+CAssetLibrary::~CAssetLibrary()
+{
+	if (Device)
+		Device->drop();
+}
+
+std::string CAssetLibrary::resolve(const std::string& path) const
+{
+	if (path.empty() || path[0] == '/' || BaseFolder.empty())
+		return path;
+	return BaseFolder + "/" + path;
+}
+
+std::vector<u8> CAssetLibrary::readFile(const std::string& path, const std::string& pointer)
+{
+	const std::string resolved = resolve(path);
+	std::ifstream in(resolved, std::ios::binary);
+	if (!in)
+		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
+	std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (bytes.size() >= ProgressThreshold)
+		Progress << "embedding " << path << " (" << bytes.size() / 1024 << " KiB)" << std::endl;
+	return bytes;
+}
+
+IrrlichtDevice* CAssetLibrary::device()
+{
+	if (!Device)
+	{
+		SIrrlichtCreationParameters params;
+		params.DriverType = video::EDT_NULL;
+		params.LoggingLevel = ELL_NONE;
+		Device = createDeviceEx(params);
+	}
+	return Device;
+}
+
+void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset)
+{
+	video::IVideoDriver* driver = device()->getVideoDriver();
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+	{
+		video::SMaterial& material = mesh->getMeshBuffer(b)->getMaterial();
+		for (u32 t = 0; t < video::MATERIAL_MAX_TEXTURES; ++t)
+		{
+			video::ITexture* texture = material.TextureLayer[t].Texture;
+			if (!texture)
+				continue;
+			const std::string name = baseName(texture->getName().getPath().c_str());
+			video::ITexture* bound = nullptr;
+			if (EmbeddedTextures.count(name) > 0)
+			{
+				// A stand-in carrying the embedded texture's name: the writer
+				// stores only the name.
+				bound = driver->findTexture(name.c_str());
+				if (!bound)
+				{
+					video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
+					bound = driver->addTexture(name.c_str(), image);
+					image->drop();
+				}
+			}
+			else
+			{
+				Warnings.push_back(asset + ": texture \"" + name
+					+ "\" of buffer " + std::to_string(b) + " is not embedded and was dropped (embed it under that name)");
+			}
+			material.TextureLayer[t].Texture = bound;
+		}
+	}
+}
+
+std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::string& pointer)
+{
+	if (endsWith(path, ".tmesh"))
+		return readFile(path, pointer);
+	const std::string resolved = resolve(path);
+	if (!std::ifstream(resolved))
+		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
+	Progress << "importing " << path << std::endl;
+	scene::IAnimatedMesh* animated = device()->getSceneManager()->getMesh(resolved.c_str());
+	scene::IMesh* mesh = animated ? animated->getMesh(0) : nullptr;
+	if (!mesh || mesh->getMeshBufferCount() == 0)
+		throw CJsonError(pointer, "\"" + resolved + "\" holds no mesh the engine can import");
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		if (mesh->getMeshBuffer(b)->getIndexType() != video::EIT_16BIT)
+			throw CJsonError(pointer, "\"" + resolved + "\": buffer " + std::to_string(b)
+					+ " has more than 65536 vertices, which a document cannot hold; split the mesh");
+	bindTextures(mesh, path);
+	CVornSerializer* writer = new CVornSerializer();
+	writer->writeStaticMesh(mesh);
+	const bool failed = writer->hasFailed();
+	const std::vector<u8> bytes = writer->getBuffer();
+	writer->drop();
+	if (failed)
+		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a static mesh");
+	return bytes;
+}
+
+std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const json& spec, const std::string& pointer)
+{
+	const std::string resolved = resolve(path);
+	if (!std::ifstream(resolved))
+		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
+	Progress << "importing " << path << std::endl;
+	scene::IAnimatedMesh* animated = device()->getSceneManager()->getMesh(resolved.c_str());
+	if (!animated)
+		throw CJsonError(pointer, "\"" + resolved + "\" holds no mesh the engine can import");
+	if (animated->getMeshType() != scene::EAMT_SKINNED)
+		throw CJsonError(pointer, "\"" + resolved
+				+ "\" is not a skinned mesh (B3D, X, MS3D); import it as a mesh node's \"Mesh\" instead");
+	scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
+	bindTextures(engineMesh, path);
+	CVornSkinnedMesh* mesh = new CVornSkinnedMesh(engineMesh);
+	if (spec.is_object() && spec.contains("AnimationSpeed"))
+	{
+		if (!spec["AnimationSpeed"].is_number())
+			throw CJsonError(pointer + "/AnimationSpeed", "expected a number");
+		mesh->setAnimationSpeed(spec["AnimationSpeed"].get<f32>());
+	}
+	if (spec.is_object() && spec.contains("animations"))
+	{
+		const json& ranges = spec["animations"];
+		if (!ranges.is_array())
+			throw CJsonError(pointer + "/animations", "expected an array of animation ranges");
+		for (size_t i = 0; i < ranges.size(); ++i)
+		{
+			const json& r = ranges[i];
+			const std::string at = pointer + "/animations/" + std::to_string(i);
+			for (auto it = r.begin(); r.is_object() && it != r.end(); ++it)
+				if (it.key() != "Name" && it.key() != "FirstFrame" && it.key() != "LastFrame" && it.key() != "Speed")
+					throw CJsonError(at + "/" + it.key(), "unknown field \"" + it.key() + "\"");
+			if (!r.is_object() || !r.contains("Name") || !r["Name"].is_string() || !r.contains("FirstFrame")
+				|| !r["FirstFrame"].is_number() || !r.contains("LastFrame") || !r["LastFrame"].is_number()
+				|| (r.contains("Speed") && !r["Speed"].is_number()))
+				throw CJsonError(at, "expected {\"Name\": TEXT, \"FirstFrame\": N, \"LastFrame\": N, \"Speed\": N}");
+			SNamedAnimationRange range;
+			range.Name = r["Name"].get<std::string>().c_str();
+			range.FirstFrame = r["FirstFrame"].get<f32>();
+			range.LastFrame = r["LastFrame"].get<f32>();
+			range.Speed = r.contains("Speed") ? r["Speed"].get<f32>() : 0.f;
+			const f32 last = f32(mesh->getFrameCount());
+			if (range.FirstFrame < 0.f || range.LastFrame < range.FirstFrame || range.LastFrame > last)
+				throw CJsonError(at, "the range " + std::to_string(range.FirstFrame) + " to "
+						+ std::to_string(range.LastFrame) + " lies outside the mesh's frames 0 to "
+						+ std::to_string(last));
+			mesh->addAnimationRange(range);
+		}
+	}
+	CVornSerializer* writer = new CVornSerializer();
+	writer->writeSkinnedMesh(mesh);
+	const bool failed = writer->hasFailed();
+	const std::vector<u8> bytes = writer->getBuffer();
+	writer->drop();
+	mesh->drop();
+	if (failed)
+		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a skinned mesh");
+	return bytes;
+}
+
+std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, const json& spec,
+	const std::string& pointer)
+{
+	std::string path;
+	if (spec.is_string())
+		path = spec.get<std::string>();
+	else if (spec.is_object() && spec.contains("file") && spec["file"].is_string())
+		path = spec["file"].get<std::string>();
+	else
+		throw CJsonError(pointer, "expected a file name or {\"file\": PATH, ...}");
+	if (spec.is_object())
+	{
+		const bool importOptions = kind == CVornDocument::MeshKind && !endsWith(path, ".tskin");
+		for (auto it = spec.begin(); it != spec.end(); ++it)
+			if (it.key() != "file" && !(importOptions && (it.key() == "animations" || it.key() == "AnimationSpeed")))
+				throw CJsonError(pointer + "/" + it.key(), "unknown field \"" + it.key() + "\""
+						+ (kind == CVornDocument::MeshKind ? " (an imported mesh takes \"animations\" and \"AnimationSpeed\")" : ""));
+	}
+	if (kind == CVornDocument::MeshKind && !endsWith(path, ".tskin"))
+		return importSkinnedMesh(path, spec, pointer);
+	std::vector<u8> bytes = readFile(path, pointer);
+	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
+		throw CJsonError(pointer, "\"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
+	if (kind == CVornDocument::SoundKind && !isSound(bytes))
+		throw CJsonError(pointer, "\"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
+	(void)name;
+	return bytes;
+}
+
+std::string CAssetLibrary::text(const std::string& path, const std::string& pointer)
+{
+	const std::vector<u8> bytes = readFile(path, pointer);
+	return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace tandril::tools

@@ -1,0 +1,138 @@
+#include "json/CDocumentPackage.h"
+
+#include "document/CVornDocument.h"
+#include "json/CAssetLibrary.h"
+#include "json/CDocumentFile.h"
+#include "json/CMemoryReadFile.h"
+#include "json/CRecordDecoder.h"
+#include "json/CRecordEncoder.h"
+
+#include <irrlicht.h>
+
+#include <set>
+
+using namespace irr;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+std::string folderOf(const std::string& path)
+{
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+//! The names of the textures the description embeds.
+std::set<std::string> embeddedTextureNames(const json& root)
+{
+	std::set<std::string> names;
+	if (!root.is_object() || !root.contains("EmbeddedFiles") || !root["EmbeddedFiles"].is_array())
+		return names;
+	for (const json& entry : root["EmbeddedFiles"])
+		if (entry.is_object() && entry.contains("name") && entry["name"].is_string()
+			&& (!entry.contains("kind") || entry["kind"] == "texture" || entry["kind"] == CVornDocument::TextureKind))
+			names.insert(entry["name"].get<std::string>());
+	return names;
+}
+
+} // namespace
+
+bool CDocumentPackage::isJsonPath(const std::string& path)
+{
+	return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& document, std::ostream& log,
+	std::string& error)
+{
+	CJsonSource source;
+	if (!source.load(jsonPath))
+	{
+		error = source.error();
+		return false;
+	}
+	const std::set<std::string> textures = embeddedTextureNames(source.root());
+	CAssetLibrary assets(folderOf(jsonPath), textures, log);
+	try
+	{
+		CRecordEncoder encoder(source.root(), assets);
+		document = encoder.encode();
+		for (const auto& [name, pointer] : encoder.getTextureReferences())
+			if (textures.count(name) == 0)
+				log << source.where(pointer) << ": warning: texture \"" << name
+					<< "\" is not embedded; the player will look for a file of that name" << std::endl;
+	}
+	catch (const CJsonError& e)
+	{
+		error = source.where(e.Pointer) + ": " + (e.Pointer.empty() ? "" : e.Pointer + ": ") + e.what();
+		return false;
+	}
+	for (const std::string& warning : assets.getWarnings())
+		log << "warning: " << warning << std::endl;
+	return check(document, jsonPath, error);
+}
+
+bool CDocumentPackage::check(const std::vector<u8>& document, const std::string& jsonPath, std::string& error)
+{
+	SIrrlichtCreationParameters params;
+	params.DriverType = video::EDT_NULL;
+	params.LoggingLevel = ELL_NONE;
+	IrrlichtDevice* device = createDeviceEx(params);
+	if (!device)
+	{
+		error = "no engine device to check the document with";
+		return false;
+	}
+	CMemoryReadFile* file = new CMemoryReadFile(document, "archive");
+	CVornDocument* loaded = new CVornDocument(device, nullptr);
+	const s32 result = loaded->load(file);
+	bool ok = result == CVornDocument::ELR_LOADED;
+	if (!ok)
+		error = jsonPath + ": the written document does not load (result " + std::to_string(result) + ")";
+	for (u32 i = 0; ok && i < loaded->getEmbeddedFiles().size(); ++i)
+	{
+		const CVornDocument::SEmbeddedFile& entry = loaded->getEmbeddedFiles()[i];
+		if ((entry.Kind == CVornDocument::TextureKind || entry.Kind == CVornDocument::MeshKind) && !entry.Registered)
+		{
+			error = jsonPath + ": embedded " + (entry.Kind == CVornDocument::TextureKind ? "texture" : "mesh") + " \""
+				+ entry.Name.c_str() + "\" cannot be decoded (or its name is used twice)";
+			ok = false;
+		}
+	}
+	loaded->drop();
+	file->drop();
+	device->drop();
+	return ok;
+}
+
+bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes, json& description,
+	std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings, std::string& error)
+{
+	try
+	{
+		CRecordDecoder decoder(document);
+		decoder.setInlineMeshes(inlineMeshes);
+		description = decoder.decode();
+		files = decoder.getFiles();
+		warnings = decoder.getWarnings();
+	}
+	catch (const CJsonError& e)
+	{
+		error = e.what();
+		return false;
+	}
+	return true;
+}
+
+bool CDocumentPackage::readAny(const std::string& path, std::vector<u8>& document, std::ostream& log,
+	std::string& error)
+{
+	if (isJsonPath(path))
+		return pack(path, document, log, error);
+	return CDocumentFile::read(path, document, error);
+}
+
+} // namespace tandril::tools

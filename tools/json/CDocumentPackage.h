@@ -1,0 +1,47 @@
+#ifndef TANDRIL_TOOLS_CDOCUMENTPACKAGE_H
+#define TANDRIL_TOOLS_CDOCUMENTPACKAGE_H
+
+#include "json/CJsonSource.h"
+
+#include <irrTypes.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tandril::tools
+{
+
+//! A document and its JSON description with the files it names: the
+//! shared work of pack, unpack, publish and run.
+class CDocumentPackage
+{
+public:
+	//! Builds the document a JSON file describes; paths in it are relative
+	//! to the JSON file. The document is loaded once more through the
+	//! player's loader to check it. Messages go to log (progress and
+	//! warnings). False with error set ("FILE:LINE:COLUMN: ..." or the
+	//! asset and what is wrong).
+	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error);
+
+	//! The JSON description of a document and the files it names
+	//! (relative path -> content). Warnings name what the player would skip.
+	static bool unpack(const std::vector<irr::u8>& document, bool inlineMeshes, json& description,
+		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
+
+	//! Reads a document file, a presentation program or a JSON description.
+	static bool readAny(const std::string& path, std::vector<irr::u8>& document, std::ostream& log, std::string& error);
+
+	//! Whether the path names a JSON description (by its extension).
+	static bool isJsonPath(const std::string& path);
+
+private:
+	//! Loads the document with the player's loader on a device without
+	//! output; false with error set when something does not load.
+	static bool check(const std::vector<irr::u8>& document, const std::string& jsonPath, std::string& error);
+};
+
+} // namespace tandril::tools
+
+#endif

@@ -1,0 +1,571 @@
+#include "json/CRecordDecoder.h"
+
+#include "document/CVornDeserializer.h"
+#include "document/CVornDocument.h"
+#include "document/CVornRecordDescriptions.h"
+#include "json/CMemoryReadFile.h"
+
+#include <set>
+
+using namespace irr;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char* familyName(E_VORN_RECORD_FAMILY family)
+{
+	switch (family)
+	{
+	case EVRF_SCENE:
+		return "scene";
+	case EVRF_NODE:
+		return "node";
+	case EVRF_BEHAVIOUR:
+		return "behaviour";
+	case EVRF_ACTION:
+		return "action";
+	case EVRF_METADATA_ENTRY:
+		return "metadata entry";
+	default:
+		return "record";
+	}
+}
+
+std::string typeText(E_VORN_RECORD_FAMILY family, u32 type)
+{
+	if (family == EVRF_NODE)
+	{
+		const json name = CJsonValues::fromFourCC(type);
+		if (name.is_string())
+			return "\"" + name.get<std::string>() + "\"";
+	}
+	return std::to_string(s32(type));
+}
+
+//! A file name made of the safe characters of text.
+std::string safeFileName(const std::string& text)
+{
+	std::string result;
+	for (char c : text)
+	{
+		const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+			|| c == '-' || c == '_';
+		result += safe ? c : '_';
+	}
+	while (!result.empty() && result[0] == '.')
+		result[0] = '_';
+	return result.empty() ? "unnamed" : result;
+}
+
+} // namespace
+
+CRecordDecoder::CRecordDecoder(const std::vector<u8>& document) : Bytes(document)
+{
+	CMemoryReadFile* file = new CMemoryReadFile(Bytes, "archive");
+	Reader = new CVornDeserializer(file, nullptr, nullptr);
+	file->drop();
+}
+
+CRecordDecoder::~CRecordDecoder()
+{
+	Reader->drop();
+}
+
+json CRecordDecoder::decode()
+{
+	c8 version[4];
+	Reader->rewind();
+	if (!Reader->readHeader(version))
+		throw CJsonError("", "not a document (the file does not start with \"vorn\")");
+	if (CVornDeserializer::isVersionTooNew(version))
+		throw CJsonError("", "the document's format version " + std::string(version, 4) + " is newer than this tool");
+	return decodeRecord(EVRF_STRUCTURE, EVRS_DOCUMENT);
+}
+
+json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
+{
+	json root = json::object();
+	Levels.assign(1, SLevel{long(Bytes.size()), false, {}});
+	Current = &root;
+	Objects.assign(1, &root);
+	if (!CVornRecordDescriptions::describe(*this, family, type))
+		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+	if (!level().Scanned && position() != level().End)
+		fail("the record holds " + std::to_string(level().End - position()) + " bytes after its last field");
+	for (const SChild& child : level().Children)
+		if (!child.Used)
+			Warnings.push_back("offset " + std::to_string(child.Start - 6) + ": chunk " + std::to_string(child.Tag)
+				+ " is not part of the document and was left out");
+	return root;
+}
+
+void CRecordDecoder::fail(const std::string& message) const
+{
+	throw CJsonError("", "offset " + std::to_string(position()) + ": " + message);
+}
+
+long CRecordDecoder::position() const
+{
+	return Reader->getFile()->getPos();
+}
+
+void CRecordDecoder::seek(long target)
+{
+	Reader->getFile()->seek(target);
+}
+
+bool CRecordDecoder::probing(const char* name)
+{
+	if (!ProbeNames)
+		return false;
+	if (name)
+		ProbeNames->push_back(name);
+	return true;
+}
+
+void CRecordDecoder::set(const char* name, json value)
+{
+	if (position() > level().End)
+		fail(std::string("the record ends inside the field \"") + (name ? name : "") + "\"");
+	if (!name)
+	{
+		*Current = std::move(value);
+		return;
+	}
+	if (!Current->is_object())
+		*Current = json::object();
+	(*Current)[name] = std::move(value);
+}
+
+s32 CRecordDecoder::int32(const char* name, s32 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const s32 value = Reader->readInt();
+	set(name, value);
+	return value;
+}
+
+f32 CRecordDecoder::float32(const char* name, f32 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const f32 value = Reader->readFloat();
+	set(name, CJsonValues::fromFloat(value));
+	return value;
+}
+
+bool CRecordDecoder::bool8(const char* name, bool fallback)
+{
+	if (probing(name))
+		return fallback;
+	const u8 value = Reader->readByte();
+	// Writers write 0 or 1; any other byte reads as true but would not come
+	// back as the same byte.
+	set(name, value > 1 ? json(value) : json(value != 0));
+	return value != 0;
+}
+
+u8 CRecordDecoder::byte8(const char* name, u8 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const u8 value = Reader->readByte();
+	set(name, value);
+	return value;
+}
+
+u16 CRecordDecoder::uint16(const char* name, u16 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const u16 value = Reader->readUnsignedShort();
+	set(name, value);
+	return value;
+}
+
+void CRecordDecoder::reserved()
+{
+	if (ProbeNames)
+		return;
+	Reader->readInt();
+	if (position() > level().End)
+		fail("the record ends inside a reserved field");
+}
+
+u32 CRecordDecoder::colour(const char* name, u32 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const u32 value = u32(Reader->readInt());
+	set(name, CJsonValues::fromColour(value));
+	return value;
+}
+
+s32 CRecordDecoder::enumeration(const char* name, const SVornEnumValue* values, s32 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const s32 value = Reader->readInt();
+	for (const SVornEnumValue* v = values; v && v->Name; ++v)
+		if (v->Value == value)
+		{
+			set(name, v->Name);
+			return value;
+		}
+	set(name, value);
+	return value;
+}
+
+u32 CRecordDecoder::fourCC(const char* name, u32 fallback)
+{
+	if (probing(name))
+		return fallback;
+	const u32 value = u32(Reader->readInt());
+	set(name, CJsonValues::fromFourCC(value));
+	return value;
+}
+
+void CRecordDecoder::string(const char* name, const char*)
+{
+	if (probing(name))
+		return;
+	core::stringc value;
+	Reader->readString(value);
+	set(name, CJsonValues::fromBytes(std::string(value.c_str(), value.size())));
+}
+
+void CRecordDecoder::text(const char* name)
+{
+	if (probing(name))
+		return;
+	core::stringc value;
+	Reader->readString(value);
+	if (value.empty())
+	{
+		set(name, "");
+		return;
+	}
+	const std::string path = suggestName("", "global-script", ".nut");
+	Files[path] = std::vector<u8>(value.c_str(), value.c_str() + value.size());
+	set(name, json{{"file", path}});
+}
+
+void CRecordDecoder::texture(const char* name)
+{
+	string(name, "");
+}
+
+void CRecordDecoder::meshReference(const char* name)
+{
+	string(name, "");
+}
+
+void CRecordDecoder::vector2(const char* name, const core::vector2df&)
+{
+	if (probing(name))
+		return;
+	const core::vector2df v = Reader->readVector2();
+	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y)}));
+}
+
+void CRecordDecoder::vector3(const char* name, const core::vector3df&)
+{
+	if (probing(name))
+		return;
+	const core::vector3df v = Reader->readVector3();
+	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)}));
+}
+
+void CRecordDecoder::box(const char* name, const core::aabbox3df&)
+{
+	if (probing(name))
+		return;
+	const core::aabbox3df b = Reader->readBox();
+	const auto corner = [](const core::vector3df& v) {
+		return json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)});
+	};
+	set(name, json{{"MinEdge", corner(b.MinEdge)}, {"MaxEdge", corner(b.MaxEdge)}});
+}
+
+void CRecordDecoder::matrix(const char* name, const core::matrix4&)
+{
+	if (probing(name))
+		return;
+	const core::matrix4 m = Reader->readMatrix();
+	json values = json::array();
+	for (u32 i = 0; i < 16; ++i)
+		values.push_back(CJsonValues::fromFloat(m[i]));
+	set(name, values);
+}
+
+void CRecordDecoder::colourf(const char* name, const video::SColorf&)
+{
+	if (probing(name))
+		return;
+	const video::SColorf c = Reader->readColorf();
+	set(name, json::array({CJsonValues::fromFloat(c.r), CJsonValues::fromFloat(c.g), CJsonValues::fromFloat(c.b),
+				  CJsonValues::fromFloat(c.a)}));
+}
+
+void CRecordDecoder::quaternion(const char* name, const core::quaternion&)
+{
+	if (probing(name))
+		return;
+	const core::quaternion q = Reader->readQuaternion();
+	set(name, json::array({CJsonValues::fromFloat(q.W), CJsonValues::fromFloat(q.X), CJsonValues::fromFloat(q.Y),
+				  CJsonValues::fromFloat(q.Z)}));
+}
+
+void CRecordDecoder::elements(const char* name, const FFields& element, u32 count, bool toEnd)
+{
+	json values = json::array();
+	json* saved = Current;
+	for (u32 i = 0; toEnd ? position() < level().End : i < count; ++i)
+	{
+		json value;
+		Current = &value;
+		Objects.push_back(&value);
+		element();
+		Objects.pop_back();
+		values.push_back(std::move(value));
+	}
+	Current = saved;
+	set(name, std::move(values));
+}
+
+void CRecordDecoder::repeat(const char* name, u32 count, const FFields& element)
+{
+	if (probing(name))
+		return;
+	elements(name, element, count, false);
+}
+
+void CRecordDecoder::list(const char* name, const FFields& element)
+{
+	if (probing(name))
+		return;
+	const s32 count = Reader->readInt();
+	// Every element takes at least one byte.
+	if (count < 0 || count > level().End - position())
+		fail(std::string("the list \"") + (name ? name : "") + "\" claims " + std::to_string(count)
+			+ " elements, more than the record holds");
+	elements(name, element, u32(count), false);
+}
+
+void CRecordDecoder::packed(const char* name, const FFields& element)
+{
+	if (probing(name))
+		return;
+	elements(name, element, 0, true);
+}
+
+void CRecordDecoder::scan()
+{
+	SLevel& current = level();
+	if (current.Scanned)
+		return;
+	current.Scanned = true;
+	long at = position();
+	while (at < current.End)
+	{
+		if (at + CVornDeserializer::ChunkHeaderSize > current.End)
+			fail("a chunk header runs past the end of its parent");
+		seek(at);
+		const u16 tag = Reader->readChunkHeader();
+		const long end = Reader->getChunkEnd();
+		if (end < at + CVornDeserializer::ChunkHeaderSize || end > current.End)
+			fail("chunk " + std::to_string(tag) + " runs past the end of its parent");
+		current.Children.push_back(SChild{tag, at + CVornDeserializer::ChunkHeaderSize, end, false});
+		at = end;
+	}
+}
+
+void CRecordDecoder::readChild(SChild& child, json& target, const FFields& content)
+{
+	child.Used = true;
+	seek(child.Start);
+	Levels.push_back(SLevel{child.End, false, {}});
+	json* saved = Current;
+	Current = &target;
+	Objects.push_back(&target);
+	content();
+	if (!level().Scanned && position() != level().End)
+		fail("chunk " + std::to_string(child.Tag) + " holds " + std::to_string(level().End - position())
+			+ " bytes more than its description reads");
+	for (const SChild& inner : level().Children)
+		if (!inner.Used)
+			Warnings.push_back("offset " + std::to_string(inner.Start - 6) + ": chunk " + std::to_string(inner.Tag)
+				+ " is skipped by the player and was left out");
+	Objects.pop_back();
+	Current = saved;
+	Levels.pop_back();
+	seek(child.End);
+}
+
+void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content)
+{
+	if (probing(name))
+		return;
+	scan();
+	for (SChild& child : level().Children)
+		if (!child.Used && child.Tag == tag)
+		{
+			json value = json::object();
+			readChild(child, value, content);
+			set(name, std::move(value));
+			return;
+		}
+}
+
+void CRecordDecoder::fieldChunk(u16 tag, const FFields& content, bool)
+{
+	if (ProbeNames)
+	{
+		content();
+		return;
+	}
+	scan();
+	for (SChild& child : level().Children)
+		if (!child.Used && child.Tag == tag)
+		{
+			std::vector<std::string> names;
+			ProbeNames = &names;
+			content();
+			ProbeNames = nullptr;
+			if (!Current->is_object())
+				*Current = json::object();
+			readChild(child, *Current, content);
+			// A present chunk whose fields came out empty still has to come
+			// back: an empty list stands for it.
+			bool any = false;
+			for (const std::string& n : names)
+				any = any || Current->contains(n);
+			if (!any && !names.empty())
+				(*Current)[names[0]] = json::array();
+			return;
+		}
+}
+
+void CRecordDecoder::chunks(u16 tag, const char* name, const FFields& content)
+{
+	if (probing(name))
+		return;
+	scan();
+	json values = json::array();
+	for (size_t i = 0; i < level().Children.size(); ++i)
+	{
+		SChild& child = level().Children[i];
+		if (child.Used || child.Tag != tag)
+			continue;
+		json value = json::object();
+		readChild(child, value, content);
+		values.push_back(std::move(value));
+	}
+	if (!values.empty())
+		set(name, std::move(values));
+}
+
+void CRecordDecoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
+{
+	if (ProbeNames)
+		return;
+	if (!CVornRecordDescriptions::describe(*this, family, type) && position() < level().End)
+		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+}
+
+void CRecordDecoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
+{
+	if (probing(name))
+		return;
+	const u32 type = u32(Reader->readInt());
+	const CVornRecordDescriptions::SDescription* description = CVornRecordDescriptions::find(family, type);
+	set(name, description && description->Name ? json(description->Name) : json(s32(type)));
+	if (description)
+		description->Describe(*this);
+	else if (position() < level().End)
+		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+}
+
+std::string CRecordDecoder::nearestName() const
+{
+	for (auto it = Objects.rbegin(); it != Objects.rend(); ++it)
+		if ((*it)->is_object() && (*it)->contains("name") && (**it)["name"].is_string()
+			&& !(**it)["name"].get<std::string>().empty())
+			return (**it)["name"].get<std::string>();
+	return "mesh";
+}
+
+std::string CRecordDecoder::suggestName(const std::string& folder, const std::string& wanted,
+	const std::string& extension)
+{
+	const std::string prefix = folder.empty() ? "" : folder + "/";
+	const std::string base = safeFileName(wanted);
+	std::string path = prefix + base + extension;
+	for (int n = 2; Files.count(path) > 0; ++n)
+		path = prefix + base + "-" + std::to_string(n) + extension;
+	return path;
+}
+
+void CRecordDecoder::staticMesh(const char* name)
+{
+	if (probing(name))
+		return;
+	if (InlineMeshes)
+	{
+		json value = json::object();
+		json* saved = Current;
+		Current = &value;
+		Objects.push_back(&value);
+		CVornRecordDescriptions::describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
+		Objects.pop_back();
+		Current = saved;
+		set(name, std::move(value));
+		return;
+	}
+	const long start = position();
+	const long end = level().End;
+	const std::string path = suggestName("meshes", nearestName(), ".tmesh");
+	Files[path] = std::vector<u8>(Bytes.begin() + start, Bytes.begin() + end);
+	seek(end);
+	set(name, path);
+}
+
+void CRecordDecoder::embeddedFile(const char* name, s32 kind)
+{
+	if (probing(name))
+		return;
+	const long end = level().End;
+	if (position() + 4 > end)
+		return;
+	const s32 size = Reader->readInt();
+	const long start = position();
+	if (size < 0 || size > end - start)
+		fail("the embedded file's size " + std::to_string(size) + " does not fit its entry");
+	if (size < end - start)
+		Warnings.push_back("offset " + std::to_string(start) + ": " + std::to_string(end - start - size)
+			+ " bytes after an embedded file were left out");
+	std::string entryName = "file";
+	if (Current->is_object() && Current->contains("name") && (*Current)["name"].is_string())
+		entryName = (*Current)["name"].get<std::string>();
+	std::string folder = "files";
+	std::string extension;
+	if (kind == CVornDocument::TextureKind)
+		folder = "textures";
+	else if (kind == CVornDocument::SoundKind)
+		folder = "sounds";
+	else if (kind == CVornDocument::MeshKind)
+	{
+		folder = "meshes";
+		extension = ".tskin";
+	}
+	const std::string path = suggestName(folder, entryName, extension);
+	Files[path] = std::vector<u8>(Bytes.begin() + start, Bytes.begin() + start + size);
+	seek(end);
+	set(name, path);
+}
+
+} // namespace tandril::tools

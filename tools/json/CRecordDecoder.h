@@ -1,0 +1,120 @@
+#ifndef TANDRIL_TOOLS_CRECORDDECODER_H
+#define TANDRIL_TOOLS_CRECORDDECODER_H
+
+#include "document/IVornRecordFields.h"
+#include "json/CJsonValues.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tandril
+{
+class CVornDeserializer;
+}
+
+namespace tandril::tools
+{
+
+//! Turns a document's bytes into its JSON description by walking the
+//! records' descriptions. Meshes, embedded files and the global script go
+//! to files of their own (getFiles), named relative to the JSON file.
+/** Errors throw CJsonError with a message that names the byte offset. */
+class CRecordDecoder : public IVornRecordFields
+{
+public:
+	//! document: the whole document, header included.
+	explicit CRecordDecoder(const std::vector<irr::u8>& document);
+	~CRecordDecoder() override;
+
+	CRecordDecoder(const CRecordDecoder&) = delete;
+	CRecordDecoder& operator=(const CRecordDecoder&) = delete;
+
+	//! Meshes inline in the JSON instead of files of their own.
+	void setInlineMeshes(bool on) { InlineMeshes = on; }
+
+	//! The JSON description of the document; throws CJsonError.
+	json decode();
+
+	//! Walks one description over bytes that hold exactly that record.
+	json decodeRecord(E_VORN_RECORD_FAMILY family, irr::u32 type);
+
+	//! Relative path -> content of every file the JSON names.
+	const std::map<std::string, std::vector<irr::u8>>& getFiles() const { return Files; }
+	//! Chunks the player skips and the JSON therefore leaves out.
+	const std::vector<std::string>& getWarnings() const { return Warnings; }
+
+	irr::s32 int32(const char* name, irr::s32 fallback) override;
+	irr::f32 float32(const char* name, irr::f32 fallback) override;
+	bool bool8(const char* name, bool fallback) override;
+	irr::u8 byte8(const char* name, irr::u8 fallback) override;
+	irr::u16 uint16(const char* name, irr::u16 fallback) override;
+	void reserved() override;
+	irr::u32 colour(const char* name, irr::u32 fallback) override;
+	irr::s32 enumeration(const char* name, const SVornEnumValue* values, irr::s32 fallback) override;
+	irr::u32 fourCC(const char* name, irr::u32 fallback) override;
+	void string(const char* name, const char* fallback) override;
+	void text(const char* name) override;
+	void texture(const char* name) override;
+	void meshReference(const char* name) override;
+	void vector2(const char* name, const irr::core::vector2df& fallback) override;
+	void vector3(const char* name, const irr::core::vector3df& fallback) override;
+	void box(const char* name, const irr::core::aabbox3df& fallback) override;
+	void matrix(const char* name, const irr::core::matrix4& fallback) override;
+	void colourf(const char* name, const irr::video::SColorf& fallback) override;
+	void quaternion(const char* name, const irr::core::quaternion& fallback) override;
+	void repeat(const char* name, irr::u32 count, const FFields& element) override;
+	void list(const char* name, const FFields& element) override;
+	void packed(const char* name, const FFields& element) override;
+	void chunk(irr::u16 tag, const char* name, const FFields& content) override;
+	void fieldChunk(irr::u16 tag, const FFields& content, bool always) override;
+	void chunks(irr::u16 tag, const char* name, const FFields& content) override;
+	void payload(E_VORN_RECORD_FAMILY family, irr::u32 type) override;
+	void typed(E_VORN_RECORD_FAMILY family, const char* name) override;
+	void staticMesh(const char* name) override;
+	void embeddedFile(const char* name, irr::s32 kind) override;
+
+private:
+	struct SChild
+	{
+		irr::u16 Tag;
+		long Start;
+		long End;
+		bool Used;
+	};
+
+	//! One chunk being read: where it ends and, once looked at, its children.
+	struct SLevel
+	{
+		long End;
+		bool Scanned;
+		std::vector<SChild> Children;
+	};
+
+	void set(const char* name, json value);
+	bool probing(const char* name);
+	[[noreturn]] void fail(const std::string& message) const;
+	long position() const;
+	void seek(long position);
+	SLevel& level() { return Levels.back(); }
+	void scan();
+	//! Reads one child's content into target, checking it is read exactly.
+	void readChild(SChild& child, json& target, const FFields& content);
+	void elements(const char* name, const FFields& element, irr::u32 count, bool toEnd);
+	std::string suggestName(const std::string& folder, const std::string& wanted, const std::string& extension);
+	std::string nearestName() const;
+
+	std::vector<irr::u8> Bytes;
+	CVornDeserializer* Reader;
+	std::vector<SLevel> Levels;
+	json* Current = nullptr;
+	std::vector<json*> Objects;
+	std::map<std::string, std::vector<irr::u8>> Files;
+	std::vector<std::string> Warnings;
+	std::vector<std::string>* ProbeNames = nullptr;
+	bool InlineMeshes = false;
+};
+
+} // namespace tandril::tools
+
+#endif

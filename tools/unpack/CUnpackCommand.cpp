@@ -1,0 +1,101 @@
+#include "unpack/CUnpackCommand.h"
+
+#include "common/CArguments.h"
+#include "json/CDocumentFile.h"
+#include "json/CDocumentPackage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char Usage[] = "usage: tandril unpack FILE OUTDIR [--force] [--inline-meshes]\n"
+					 "\n"
+					 "Writes OUTDIR/document.json and every file it names (textures, sounds, meshes, the\n"
+					 "global script) from a document or a presentation program. `tandril pack` of the\n"
+					 "result gives the same bytes. OUTDIR must be new or empty unless --force replaces it.\n";
+
+bool writeFile(const std::filesystem::path& path, const void* data, size_t size)
+{
+	std::filesystem::create_directories(path.parent_path());
+	std::ofstream out(path, std::ios::binary);
+	out.write(static_cast<const char*>(data), std::streamsize(size));
+	return bool(out);
+}
+
+} // namespace
+
+int runUnpackCommand(int argc, char** argv)
+{
+	namespace fs = std::filesystem;
+	CArguments arguments;
+	const bool parsed = arguments.parse(argc, argv, {}, {"help", "h", "force", "inline-meshes"});
+	if (parsed && (arguments.has("help") || arguments.has("h")))
+	{
+		std::cout << Usage;
+		return 0;
+	}
+	if (!parsed || arguments.positional().size() != 2)
+	{
+		std::cerr << "tandril unpack: " << (parsed ? "name a file and an output folder" : arguments.error()) << "\n"
+				  << Usage;
+		return 2;
+	}
+	const std::string input = arguments.positional()[0];
+	const fs::path target = arguments.positional()[1];
+	std::error_code code;
+	if (fs::exists(target, code) && !(fs::is_directory(target, code) && fs::is_empty(target, code))
+		&& !arguments.has("force"))
+	{
+		std::cerr << "tandril unpack: " << target.string() << " exists and is not empty (--force replaces it)\n";
+		return 1;
+	}
+
+	std::vector<irr::u8> document;
+	std::string error;
+	json description;
+	std::map<std::string, std::vector<irr::u8>> files;
+	std::vector<std::string> warnings;
+	if (!CDocumentFile::read(input, document, error)
+		|| !CDocumentPackage::unpack(document, arguments.has("inline-meshes"), description, files, warnings, error))
+	{
+		std::cerr << "tandril unpack: " << (error.find(input) == 0 ? "" : input + ": ") << error << "\n";
+		return 1;
+	}
+	for (const std::string& warning : warnings)
+		std::cerr << "tandril unpack: " << input << ": warning: " << warning << "\n";
+
+	// Everything goes to a fresh folder beside the target, which replaces
+	// the target only once complete.
+	const fs::path absoluteTarget = fs::absolute(target);
+	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
+		+ std::to_string(getpid()));
+	fs::remove_all(staging, code);
+	const std::string text = description.dump(1, '\t') + "\n";
+	bool ok = writeFile(staging / "document.json", text.data(), text.size());
+	for (const auto& [path, content] : files)
+		ok = ok && writeFile(staging / path, content.data(), content.size());
+	if (ok)
+	{
+		fs::remove_all(absoluteTarget, code);
+		fs::rename(staging, absoluteTarget, code);
+		ok = !code;
+	}
+	if (!ok)
+	{
+		fs::remove_all(staging, code);
+		std::cerr << "tandril unpack: cannot write " << target.string() << "\n";
+		return 1;
+	}
+	std::cout << "unpacked " << input << " to " << target.string() << " (document.json and " << files.size()
+			  << " files)\n";
+	return 0;
+}
+
+} // namespace tandril::tools
