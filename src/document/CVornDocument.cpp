@@ -149,8 +149,12 @@ void CVornDocument::registerEmbeddedFiles(CVornDeserializer* reader)
 		registerEmbeddedFile(reader, entry, entryEnd);
 		EmbeddedFiles.push_back(entry);
 		// Whatever the content's reader consumed, the next entry starts at the
-		// end of this one.
-		reader->getFile()->seek(entryEnd);
+		// end of this one; an end that lies behind (a negative length) or past
+		// the end of the file moves nothing backwards or beyond the file.
+		io::IReadFile* file = reader->getFile();
+		const long next = file->getPos() + long(reader->getRemainingBytes(entryEnd));
+		if (next > file->getPos())
+			file->seek(next);
 	}
 }
 
@@ -161,11 +165,11 @@ void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFil
 		return;
 	entry.Size = reader->readInt();
 	const long position = file->getPos();
-	const long room = long(entryEnd) - position;
-	if (entry.Size < 0 || room < 0)
+	const s64 room = reader->getRemainingBytes(entryEnd);
+	if (entry.Size < 0)
 		return;
 	// The content never reaches past its entry.
-	const s32 size = s32(core::min_(long(entry.Size), room));
+	const s32 size = s32(core::min_(s64(entry.Size), room));
 
 	if (entry.Kind & TextureKind)
 	{

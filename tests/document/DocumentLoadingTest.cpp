@@ -181,7 +181,7 @@ TEST_F(DocumentLoadingTest, EmbeddedTexturesAreRegisteredOnceUnderTheirNames)
 	noContent.s32(1).string("nothing.tga");
 	ASSERT_EQ(load(F::document(0, F::settings(""), {emptyScene("A")}, "",
 				  {F::embedded(1, "pics/red.tga", red), F::embedded(1, "pics/red.tga", green),
-					  F::chunk(13, noContent.bytes()), F::chunk(77, {9, 9}), F::embedded(1, "broken.tga", {1, 2, 3})})),
+					  F::chunk(13, noContent.bytes()), F::chunk(77, {9, 9}), F::embedded(1, "broken.img", Bytes(64, 'x'))})),
 		0);
 
 	video::ITexture* texture = Device->getVideoDriver()->findTexture("pics/red.tga");
@@ -193,9 +193,11 @@ TEST_F(DocumentLoadingTest, EmbeddedTexturesAreRegisteredOnceUnderTheirNames)
 	EXPECT_FALSE(files[1].Registered) << "the first entry of a name wins";
 	EXPECT_EQ(files[2].Size, -1) << "an entry ending after its name carries no file";
 	EXPECT_FALSE(files[2].Registered);
-	EXPECT_EQ(files[3].Name, "broken.tga");
+	// Content no image loader recognises; a short file with an image
+	// extension is not used, as the engine's loaders then read unset headers.
+	EXPECT_EQ(files[3].Name, "broken.img");
 	EXPECT_FALSE(files[3].Registered) << "undecodable content registers nothing";
-	EXPECT_EQ(Device->getVideoDriver()->findTexture("broken.tga"), nullptr);
+	EXPECT_EQ(Device->getVideoDriver()->findTexture("broken.img"), nullptr);
 }
 
 TEST_F(DocumentLoadingTest, EmbeddedFilesAfterAnotherTopLevelChunkAreNotRegistered)
@@ -225,6 +227,21 @@ TEST_F(DocumentLoadingTest, AnEmbeddedEntryNeverReachesPastItsChunk)
 	EXPECT_NE(Device->getVideoDriver()->findTexture("lying.tga"), nullptr);
 	EXPECT_NE(Device->getVideoDriver()->findTexture("next.tga"), nullptr);
 	EXPECT_EQ(Device->getSceneManager()->getMeshCache()->getMeshByName("negative.mesh"), nullptr);
+}
+
+TEST_F(DocumentLoadingTest, AnEmbeddedEntryWithANegativeLengthMovesNothingBackwards)
+{
+	// Found by fuzzing: the end of such an entry lies before its start.
+	CByteBuilder entries;
+	entries.chunkHeader(13, -4000).s32(1).string("back.tga").s32(4);
+	const Bytes withFiles = F::document(0, F::settings("Still"), {emptyScene("A")});
+	// Replace the fixture's empty chunk 12 (its last six bytes).
+	const Bytes normal(withFiles.begin(), withFiles.end() - 6);
+	ASSERT_EQ(load(F::join({normal, F::chunk(12, entries.bytes())})), 0);
+	EXPECT_EQ(Document->getSceneCount(), 1);
+	EXPECT_EQ(Document->getSettings().Title, "Still");
+	ASSERT_EQ(Document->getEmbeddedFiles().size(), 1u);
+	EXPECT_FALSE(Document->getEmbeddedFiles()[0].Registered);
 }
 
 TEST_F(DocumentLoadingTest, TruncatedDocumentsLoadWhatTheyCan)
