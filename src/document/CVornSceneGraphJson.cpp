@@ -73,7 +73,7 @@ void describeNodeRecord(IVornRecordFields& f)
 {
 	u32 type = 0;
 	describeRecordFields(f, type, 0);
-	f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); });
+	f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
 	describeAttachments(f, type);
 }
 
@@ -85,10 +85,10 @@ void describeRootNodeRecord(IVornRecordFields& f)
 	u32 type = 0;
 	describeRecordFields(f, type, scene::ESNT_SCENE_MANAGER);
 	if (isVornNodeType(type))
-		f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); });
+		f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
 	else
 		f.chunk(ET_PAYLOAD, "payload",
-			[&f] { f.colourf("AmbientLight", video::SColorf(0.f, 0.f, 0.f, 0.f)); });
+			[&f] { f.colourf("AmbientLight", video::SColorf(0.f, 0.f, 0.f, 0.f)); }, true);
 	describeAttachments(f, type);
 }
 

@@ -113,8 +113,9 @@ public:
 	//! (raw vertex and index arrays); a JSON array.
 	virtual void packed(const char* name, const FFields& element) = 0;
 
-	//! A child chunk that may be absent, held in JSON as an object under name.
-	virtual void chunk(irr::u16 tag, const char* name, const FFields& content) = 0;
+	//! A child chunk held in JSON as an object under name. It is written
+	//! when JSON holds name, or with always set unless JSON holds null there.
+	virtual void chunk(irr::u16 tag, const char* name, const FFields& content, bool always = false) = 0;
 	//! A child chunk whose fields sit in the enclosing JSON object; it is
 	//! written when always is set or when JSON holds any of its fields.
 	virtual void fieldChunk(irr::u16 tag, const FFields& content, bool always = false) = 0;

@@ -3,6 +3,7 @@
 #include "publish/CPublishCommand.h"
 #include "pack/CPackCommand.h"
 #include "unpack/CUnpackCommand.h"
+#include "run/CRunCommand.h"
 #include "dump/CDumpCommand.h"
 #include "sound/CSoundCommand.h"
 #ifdef TANDRIL_HAVE_INSPECT
@@ -36,6 +37,7 @@ const SCommand Commands[] = {
 	{"sound", "play sound files through the sound engine", runSoundCommand},
 	{"pack", "build a document from its JSON description", runPackCommand},
 	{"unpack", "write a document's JSON description and its files", runUnpackCommand},
+	{"run", "play a document headless at a fixed frame rate, with screenshots", runRunCommand},
 #ifdef TANDRIL_HAVE_INSPECT
 	{"inspect", "load a document or presentation program and show what was loaded", runInspectCommand},
 #endif

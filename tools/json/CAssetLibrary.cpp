@@ -37,7 +37,10 @@ bool startsWith(const std::vector<u8>& bytes, const char* magic, size_t offset =
 	const std::string m(magic);
 	if (bytes.size() < offset + m.size())
 		return false;
-	return std::equal(m.begin(), m.end(), bytes.begin() + long(offset));
+	for (size_t i = 0; i < m.size(); ++i)
+		if (bytes[offset + i] != u8(m[i]))
+			return false;
+	return true;
 }
 
 std::string baseName(const std::string& path)
@@ -143,6 +146,8 @@ std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::st
 	if (endsWith(path, ".tmesh"))
 		return readFile(path, pointer);
 	const std::string resolved = resolve(path);
+	if (const auto cached = StaticMeshes.find(resolved); cached != StaticMeshes.end())
+		return cached->second;
 	if (!std::ifstream(resolved))
 		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
 	Progress << "importing " << path << std::endl;
@@ -162,6 +167,7 @@ std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::st
 	writer->drop();
 	if (failed)
 		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a static mesh");
+	StaticMeshes[resolved] = bytes;
 	return bytes;
 }
 
@@ -248,10 +254,9 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 		return importSkinnedMesh(path, spec, pointer);
 	std::vector<u8> bytes = readFile(path, pointer);
 	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
-		throw CJsonError(pointer, "\"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
+		throw CJsonError(pointer, "texture \"" + name + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
 	if (kind == CVornDocument::SoundKind && !isSound(bytes))
-		throw CJsonError(pointer, "\"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
-	(void)name;
+		throw CJsonError(pointer, "sound \"" + name + "\": \"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
 	return bytes;
 }
 

@@ -3,6 +3,7 @@
 
 #include "json/IAssetSource.h"
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -60,6 +61,9 @@ private:
 	std::ostream& Progress;
 	irr::IrrlichtDevice* Device = nullptr;
 	std::vector<std::string> Warnings;
+	//! Imported static meshes by resolved path: a mesh used by many nodes
+	//! is imported once.
+	std::map<std::string, std::vector<irr::u8>> StaticMeshes;
 };
 
 } // namespace tandril::tools

@@ -406,7 +406,7 @@ void CRecordDecoder::readChild(SChild& child, json& target, const FFields& conte
 	seek(child.End);
 }
 
-void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content)
+void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content, bool always)
 {
 	if (probing(name))
 		return;
@@ -419,6 +419,9 @@ void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content)
 			set(name, std::move(value));
 			return;
 		}
+	// A chunk that is normally always there is marked as missing.
+	if (always)
+		set(name, nullptr);
 }
 
 void CRecordDecoder::fieldChunk(u16 tag, const FFields& content, bool)

@@ -66,7 +66,7 @@ public:
 	void repeat(const char* name, irr::u32 count, const FFields& element) override;
 	void list(const char* name, const FFields& element) override;
 	void packed(const char* name, const FFields& element) override;
-	void chunk(irr::u16 tag, const char* name, const FFields& content) override;
+	void chunk(irr::u16 tag, const char* name, const FFields& content, bool always) override;
 	void fieldChunk(irr::u16 tag, const FFields& content, bool always) override;
 	void chunks(irr::u16 tag, const char* name, const FFields& content) override;
 	void payload(E_VORN_RECORD_FAMILY family, irr::u32 type) override;

@@ -446,13 +446,17 @@ void CRecordEncoder::packed(const char* name, const FFields& element)
 	elements(name, element, v, v ? u32(v->size()) : 0);
 }
 
-void CRecordEncoder::chunk(u16 tag, const char* name, const FFields& content)
+void CRecordEncoder::chunk(u16 tag, const char* name, const FFields& content, bool always)
 {
 	if (probing(name))
 		return;
 	const json* v = field(name);
-	if (!v)
+	if (v && v->is_null())
 		return;
+	if (!v && !always)
+		return;
+	if (!v)
+		v = &EmptyObject;
 	if (!v->is_object())
 		fail(name, "expected an object");
 	Writer->beginChunk(tag);

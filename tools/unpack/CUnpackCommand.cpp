@@ -3,6 +3,7 @@
 #include "common/CArguments.h"
 #include "json/CDocumentFile.h"
 #include "json/CDocumentPackage.h"
+#include "json/CJsonText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ int runUnpackCommand(int argc, char** argv)
 	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
 		+ std::to_string(getpid()));
 	fs::remove_all(staging, code);
-	const std::string text = description.dump(1, '\t') + "\n";
+	const std::string text = CJsonText::format(description);
 	bool ok = writeFile(staging / "document.json", text.data(), text.size());
 	for (const auto& [path, content] : files)
 		ok = ok && writeFile(staging / path, content.data(), content.size());

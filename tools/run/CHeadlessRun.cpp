@@ -1,0 +1,266 @@
+#include "run/CHeadlessRun.h"
+
+#include "document/CVornDocument.h"
+#include "json/CJsonText.h"
+#include "platform/CIrrlichtDeviceFactory.h"
+#include "platform/CManualClock.h"
+#include "player/CPlayer.h"
+#include "player/SExecutableTrailer.h"
+#include "run/CVirtualDisplay.h"
+#include "scene/CVornScene.h"
+
+#include <irrlicht.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace irr;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+//! The engine's device creation, with its messages kept to warnings and
+//! errors (they reach the player's debug console).
+class CQuietDeviceFactory : public IDeviceFactory
+{
+public:
+	IrrlichtDevice* createDevice(const SIrrlichtCreationParameters& params) override
+	{
+		SIrrlichtCreationParameters quiet = params;
+		quiet.LoggingLevel = ELL_WARNING;
+		return Engine.createDevice(quiet);
+	}
+
+private:
+	CIrrlichtDeviceFactory Engine;
+};
+
+//! A program file the player can start from: the document followed by a
+//! trailer asking for the run's window.
+class CProgramFile
+{
+public:
+	bool write(const CHeadlessRun::SOptions& options, std::string& error)
+	{
+		char name[] = "/tmp/tandril-run-XXXXXX";
+		const int descriptor = mkstemp(name);
+		if (descriptor < 0)
+		{
+			error = "cannot create a temporary file";
+			return false;
+		}
+		close(descriptor);
+		Path = name;
+		SExecutableTrailer trailer;
+		trailer.Magic = SExecutableTrailer::MagicValue;
+		trailer.DocumentOffset = 0;
+		trailer.DocumentSize = u32(options.Document.size());
+		trailer.WindowWidth = options.Width;
+		trailer.WindowHeight = options.Height;
+		trailer.DriverType = options.Driver;
+		trailer.Bits = 32;
+		trailer.ZBufferBits = 24;
+		u8 bytes[SExecutableTrailer::Size];
+		trailer.encode(bytes);
+		std::ofstream out(Path, std::ios::binary);
+		out.write(reinterpret_cast<const char*>(options.Document.data()), std::streamsize(options.Document.size()));
+		out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+		if (!out)
+			error = "cannot write " + Path;
+		return bool(out);
+	}
+
+	~CProgramFile()
+	{
+		if (!Path.empty())
+			std::remove(Path.c_str());
+	}
+
+	std::string Path;
+};
+
+std::string narrow(const wchar_t* text)
+{
+	std::string result;
+	for (; text && *text; ++text)
+	{
+		const u32 c = u32(*text);
+		if (c < 0x80)
+			result += char(c);
+		else if (c < 0x800)
+		{
+			result += char(0xC0 | (c >> 6));
+			result += char(0x80 | (c & 0x3F));
+		}
+		else
+		{
+			result += char(0xE0 | ((c >> 12) & 0x0F));
+			result += char(0x80 | ((c >> 6) & 0x3F));
+			result += char(0x80 | (c & 0x3F));
+		}
+	}
+	return result;
+}
+
+bool writeScreenshot(video::IVideoDriver* driver, const std::string& path, std::string& error)
+{
+	video::IImage* image = driver->createScreenShot();
+	if (!image)
+	{
+		error = "the renderer gives no screenshot";
+		return false;
+	}
+	// The engine picks its image writer by extension, so the temporary file
+	// keeps ".png"; it replaces the target once complete.
+	const std::string temporary = path + ".part.png";
+	const bool written = driver->writeImageToFile(image, temporary.c_str());
+	image->drop();
+	std::error_code code;
+	if (!written || (std::filesystem::rename(temporary, path, code), code))
+	{
+		std::filesystem::remove(temporary, code);
+		error = "cannot write " + path;
+		return false;
+	}
+	return true;
+}
+
+std::string currentSceneName(const CPlayer& player)
+{
+	const CVornDocument* document = player.getDocument();
+	for (s32 i = 0; document && i < document->getSceneCount(); ++i)
+		if (document->getScene(i)->getSceneManager() == player.getCurrentSceneManager())
+			return document->getScene(i)->getName().c_str();
+	return "";
+}
+
+bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, std::string& error)
+{
+	json report = json::object();
+	const std::string scene = currentSceneName(player);
+	report["scene"] = scene.empty() ? json() : json(scene);
+	scene::ISceneManager* manager = player.getCurrentSceneManager();
+	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
+	report["camera"] = camera ? json(camera->getName()) : json();
+	report["frames"] = options.Frames;
+	report["time"] = CHeadlessRun::frameTime(options.Frames);
+	json lines = json::array();
+	if (gui::IGUIListBox* console = player.getDebugConsole())
+		for (u32 i = 1; i < console->getItemCount(); ++i)
+			lines.push_back(narrow(console->getListItem(i)));
+	report["console"] = lines;
+	const std::string temporary = options.Report + ".part";
+	std::ofstream(temporary) << CJsonText::format(report);
+	std::error_code code;
+	std::filesystem::rename(temporary, options.Report, code);
+	if (code)
+	{
+		std::filesystem::remove(temporary, code);
+		error = "cannot write " + options.Report;
+		return false;
+	}
+	return true;
+}
+
+} // namespace
+
+u32 CHeadlessRun::frameTime(u32 frame)
+{
+	return u32(u64(frame) * 1000 / 60);
+}
+
+std::string CHeadlessRun::screenshotPath(const std::string& stem, u32 every, u32 frame)
+{
+	if (every == 0)
+		return stem;
+	const size_t dot = stem.rfind('.');
+	const size_t slash = stem.rfind('/');
+	const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+	char number[16];
+	std::snprintf(number, sizeof number, "-%05u", frame);
+	return hasExtension ? stem.substr(0, dot) + number + stem.substr(dot) : stem + number + ".png";
+}
+
+bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& error)
+{
+	CProgramFile program;
+	if (!program.write(options, error))
+		return false;
+
+	CVirtualDisplay display;
+	const char* existing = std::getenv("DISPLAY");
+	if (!existing || !*existing)
+	{
+		if (!display.start(options.Width, options.Height, error))
+			return false;
+		setenv("DISPLAY", display.display().c_str(), 1);
+	}
+
+	CManualClock* clock = new CManualClock();
+	CQuietDeviceFactory factory;
+	SPlayerEnvironment environment;
+	environment.ExecutablePath = program.Path.c_str();
+	environment.DeviceFactory = &factory;
+	environment.Clock = clock;
+	bool ok = true;
+	{
+		CPlayer player(options.DebugConsole, true, nullptr, environment);
+		IrrlichtDevice* device = player.getDevice();
+		if (!device)
+		{
+			error = "no window could be opened";
+			ok = false;
+		}
+		if (ok && !options.Scene.empty())
+		{
+			CVornDocument* document = player.getDocument();
+			bool found = false;
+			for (s32 i = 0; document && i < document->getSceneCount(); ++i)
+				found = found || options.Scene == document->getScene(i)->getName().c_str();
+			if (!found)
+			{
+				error = "the document has no scene named \"" + options.Scene + "\"";
+				ok = false;
+			}
+			else
+			{
+				player.switchToScene(options.Scene.c_str());
+			}
+		}
+		size_t next = 0;
+		for (u32 frame = 0; ok && frame < options.Frames; ++frame)
+		{
+			clock->advance(frameTime(frame) - (frame > 0 ? frameTime(frame - 1) : 0));
+			for (; next < options.Events.size() && options.Events[next].Frame == frame; ++next)
+				device->postEventFromUser(options.Events[next].Event);
+			// Window messages, then the frame; the window's focus plays no
+			// part, so a run never waits and never skips a frame.
+			if (!device->run())
+				break;
+			player.drawFrame();
+			const bool last = frame + 1 == options.Frames;
+			const bool wanted = options.ScreenshotEvery ? (frame + 1) % options.ScreenshotEvery == 0 : last;
+			if (!options.Screenshot.empty() && wanted)
+			{
+				const std::string path = screenshotPath(options.Screenshot, options.ScreenshotEvery, frame);
+				ok = writeScreenshot(device->getVideoDriver(), path, error);
+				if (ok)
+					log << "screenshot " << path << "\n";
+			}
+		}
+		if (ok && next < options.Events.size())
+			log << "warning: " << options.Events.size() - next << " input events come after the last frame\n";
+		if (ok && !options.Report.empty())
+			ok = writeReport(player, options, error);
+	}
+	clock->drop();
+	return ok;
+}
+
+} // namespace tandril::tools

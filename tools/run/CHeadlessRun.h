@@ -1,0 +1,54 @@
+#ifndef TANDRIL_TOOLS_CHEADLESSRUN_H
+#define TANDRIL_TOOLS_CHEADLESSRUN_H
+
+#include "run/CInputScript.h"
+
+#include <irrTypes.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tandril::tools
+{
+
+//! Plays a document through the player with its clock driven at a fixed 60
+//! frames per second, so that two runs draw the same frames.
+class CHeadlessRun
+{
+public:
+	struct SOptions
+	{
+		std::vector<irr::u8> Document;
+		irr::u32 Frames = 60;
+		irr::s32 Width = 640;
+		irr::s32 Height = 480;
+		//! The trailer's driver number (2 Burning's Video, 5 OpenGL).
+		irr::s8 Driver = 2;
+		//! Where the last frame goes as PNG; with ScreenshotEvery, the stem of
+		//! one file per Nth frame ("shot.png" -> "shot-00029.png").
+		std::string Screenshot;
+		irr::u32 ScreenshotEvery = 0;
+		std::vector<CInputScript::STimedEvent> Events;
+		//! The state at the end as JSON.
+		std::string Report;
+		//! A scene to switch to (through the player's own scene switch)
+		//! before the first frame.
+		std::string Scene;
+		bool DebugConsole = true;
+	};
+
+	//! The virtual time in milliseconds at which frame n is drawn.
+	static irr::u32 frameTime(irr::u32 frame);
+
+	//! The file of the screenshot after frame n.
+	static std::string screenshotPath(const std::string& stem, irr::u32 every, irr::u32 frame);
+
+	//! False with error set when the run could not happen. Lines about the
+	//! run (screenshots written) go to log.
+	static bool run(const SOptions& options, std::ostream& log, std::string& error);
+};
+
+} // namespace tandril::tools
+
+#endif

@@ -1,0 +1,153 @@
+#include "run/CRunCommand.h"
+
+#include "common/CArguments.h"
+#include "json/CDocumentPackage.h"
+#include "run/CHeadlessRun.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char Usage[] =
+	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
+	"                        [--screenshot PATH] [--screenshot-every N] [--input EVENTS.json]\n"
+	"                        [--audio OUT.wav] [--report STATE.json] [--scene NAME] [--no-console]\n"
+	"\n"
+	"Plays a document, a presentation program or a JSON description through the player\n"
+	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
+	"on a private X server when there is no display. 60 frames unless told otherwise.\n"
+	"  --screenshot PATH       the last frame as PNG; with --screenshot-every N, every\n"
+	"                          Nth frame as PATH-FRAME.png\n"
+	"  --input EVENTS.json     timed input: [{\"frame\": 30, \"event\": \"keydown\", \"key\": \"A\"}, ...]\n"
+	"  --report STATE.json     scene, active camera, frame count and console lines at the end\n"
+	"  --scene NAME            switch to this scene before the first frame\n"
+	"  --no-console            run without the debug console\n";
+
+bool parseSize(const std::string& text, long& width, long& height)
+{
+	const size_t x = text.find('x');
+	if (x == std::string::npos)
+		return false;
+	try
+	{
+		size_t used = 0;
+		width = std::stol(text.substr(0, x), &used);
+		if (used != x)
+			return false;
+		height = std::stol(text.substr(x + 1), &used);
+		return used == text.size() - x - 1 && width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+	}
+	catch (const std::exception&)
+	{
+		return false;
+	}
+}
+
+} // namespace
+
+int runRunCommand(int argc, char** argv)
+{
+	CArguments arguments;
+	const bool parsed = arguments.parse(argc, argv,
+		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene"},
+		{"help", "h", "no-console"});
+	if (parsed && (arguments.has("help") || arguments.has("h")))
+	{
+		std::cout << Usage;
+		return 0;
+	}
+	if (!parsed || arguments.positional().size() != 1)
+	{
+		std::cerr << "tandril run: " << (parsed ? "name one file to run" : arguments.error()) << "\n" << Usage;
+		return 2;
+	}
+	CHeadlessRun::SOptions options;
+	long frames = 60;
+	long every = 0;
+	if (arguments.has("frames") && arguments.has("seconds"))
+	{
+		std::cerr << "tandril run: give --frames or --seconds, not both\n";
+		return 2;
+	}
+	if (!arguments.intValue("frames", 1, 1000000, frames) || !arguments.intValue("screenshot-every", 1, 1000000, every))
+	{
+		std::cerr << "tandril run: " << arguments.error() << "\n";
+		return 2;
+	}
+	if (arguments.has("seconds"))
+	{
+		char* end = nullptr;
+		const std::string text = arguments.value("seconds");
+		const double seconds = std::strtod(text.c_str(), &end);
+		if (text.empty() || *end || !(seconds > 0) || seconds > 10000)
+		{
+			std::cerr << "tandril run: --seconds wants a positive number of seconds\n";
+			return 2;
+		}
+		frames = long(std::ceil(seconds * 60 - 1e-9));
+	}
+	long width = options.Width;
+	long height = options.Height;
+	if (arguments.has("size") && !parseSize(arguments.value("size"), width, height))
+	{
+		std::cerr << "tandril run: --size wants WIDTHxHEIGHT, such as 800x600\n";
+		return 2;
+	}
+	const std::string driver = arguments.value("driver", "burnings");
+	if (driver != "burnings" && driver != "opengl")
+	{
+		std::cerr << "tandril run: unknown driver '" << driver << "' (burnings, opengl)\n";
+		return 2;
+	}
+	if (arguments.has("audio"))
+	{
+		// The player does not start its sound engine yet, so there is nothing
+		// it plays that could be recorded.
+		std::cerr << "tandril run: --audio: this player starts no sound engine yet; nothing can be recorded\n";
+		return 1;
+	}
+	if (every > 0 && !arguments.has("screenshot"))
+	{
+		std::cerr << "tandril run: --screenshot-every needs --screenshot PATH\n";
+		return 2;
+	}
+	options.Frames = irr::u32(frames);
+	options.Width = irr::s32(width);
+	options.Height = irr::s32(height);
+	options.Driver = driver == "opengl" ? 5 : 2;
+	options.Screenshot = arguments.value("screenshot");
+	options.ScreenshotEvery = irr::u32(every);
+	options.Report = arguments.value("report");
+	options.Scene = arguments.value("scene");
+	options.DebugConsole = !arguments.has("no-console");
+
+	std::string error;
+	if (arguments.has("input"))
+	{
+		CInputScript input;
+		if (!input.load(arguments.value("input"), error))
+		{
+			std::cerr << "tandril run: " << error << "\n";
+			return 1;
+		}
+		options.Events = input.events();
+	}
+	if (!CDocumentPackage::readAny(arguments.positional()[0], options.Document, std::cerr, error))
+	{
+		std::cerr << "tandril run: " << error << "\n";
+		return 1;
+	}
+	if (!CHeadlessRun::run(options, std::cout, error))
+	{
+		std::cerr << "tandril run: " << error << "\n";
+		return 1;
+	}
+	return 0;
+}
+
+} // namespace tandril::tools

@@ -1,0 +1,76 @@
+#include "run/CVirtualDisplay.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tandril::tools
+{
+
+CVirtualDisplay::~CVirtualDisplay()
+{
+	if (Pid > 0)
+	{
+		kill(Pid, SIGTERM);
+		waitpid(Pid, nullptr, 0);
+	}
+}
+
+bool CVirtualDisplay::start(int width, int height, std::string& error)
+{
+	int ready[2];
+	if (pipe(ready) != 0)
+	{
+		error = "cannot create a pipe for Xvfb";
+		return false;
+	}
+	const std::string screen = std::to_string(width < 1024 ? 1024 : width) + "x"
+		+ std::to_string(height < 768 ? 768 : height) + "x24";
+	const std::string fd = std::to_string(ready[1]);
+	const pid_t pid = fork();
+	if (pid == 0)
+	{
+		close(ready[0]);
+		const int devNull = open("/dev/null", O_WRONLY);
+		if (devNull >= 0)
+		{
+			dup2(devNull, 1);
+			dup2(devNull, 2);
+		}
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+			"+extension", "GLX", static_cast<char*>(nullptr));
+		_exit(127);
+	}
+	close(ready[1]);
+	if (pid < 0)
+	{
+		close(ready[0]);
+		error = "cannot start Xvfb";
+		return false;
+	}
+	// Xvfb writes its display number once it accepts clients.
+	std::string number;
+	pollfd waiting{ready[0], POLLIN, 0};
+	while (poll(&waiting, 1, 15000) > 0)
+	{
+		char c = 0;
+		if (read(ready[0], &c, 1) != 1 || c == '\n')
+			break;
+		number += c;
+	}
+	close(ready[0]);
+	if (number.empty())
+	{
+		kill(pid, SIGTERM);
+		waitpid(pid, nullptr, 0);
+		error = "Xvfb did not start (is the xvfb package installed?)";
+		return false;
+	}
+	Pid = pid;
+	Display = ":" + number;
+	return true;
+}
+
+} // namespace tandril::tools
