@@ -1,5 +1,7 @@
 #include "script/CVornVariable.h"
 
+#include "script/truncateToInt.h"
+
 #include <fast_atof.h>
 
 #include <cmath>
@@ -10,24 +12,6 @@ using namespace irr;
 
 namespace tandril
 {
-
-namespace
-{
-
-//! Truncates toward zero, saturating where the value leaves the int32 range
-//! (and giving 0 for NaN) instead of the undefined conversion.
-s32 truncateToInt(f64 value)
-{
-	if (std::isnan(value))
-		return 0;
-	if (value >= 2147483647.0)
-		return 2147483647;
-	if (value <= -2147483648.0)
-		return -2147483647 - 1;
-	return s32(value);
-}
-
-} // namespace
 
 void CVornVariable::setValueFrom(const ITDVariable* other)
 {

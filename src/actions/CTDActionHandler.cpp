@@ -1,0 +1,181 @@
+#include "actions/CTDActionHandler.h"
+
+#include "actions/createActionByType.h"
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+
+#include <ILogger.h>
+#include <IrrlichtDevice.h>
+#include <audrel/ISoundEngine.h>
+
+using namespace irr;
+
+namespace tandril
+{
+
+namespace
+{
+
+//! How many list readers are active on this thread: each nested list is
+//! read by a call inside the reader of the list around it.
+thread_local s32 ReadingDepth = 0;
+
+struct SReadingLevel
+{
+	SReadingLevel() { ++ReadingDepth; }
+	~SReadingLevel() { --ReadingDepth; }
+	SReadingLevel(const SReadingLevel&) = delete;
+	SReadingLevel& operator=(const SReadingLevel&) = delete;
+};
+
+} // namespace
+
+CTDActionHandler::CTDActionHandler(audrel::ISoundEngine* soundEngine, IrrlichtDevice* device)
+	: SoundEngine(soundEngine), Device(device)
+{
+	if (SoundEngine)
+		SoundEngine->grab();
+}
+
+CTDActionHandler::~CTDActionHandler()
+{
+	for (u32 i = 0; i < Actions.size(); ++i)
+		Actions[i]->drop();
+	if (SoundEngine)
+		SoundEngine->drop();
+}
+
+CTDActionHandler* CTDActionHandler::clone() const
+{
+	CTDActionHandler* copy = new CTDActionHandler(SoundEngine, nullptr);
+	for (u32 i = 0; i < Actions.size(); ++i)
+	{
+		ITDAction* action = Actions[i]->clone();
+		copy->addAction(action);
+		if (action)
+			action->drop();
+	}
+	return copy;
+}
+
+void CTDActionHandler::execute(scene::ISceneNode* current, scene::ISceneManager* manager)
+{
+	for (u32 i = 0; i < Actions.size(); ++i)
+		Actions[i]->execute(current, manager);
+}
+
+s32 CTDActionHandler::getActionCount() const
+{
+	return s32(Actions.size());
+}
+
+ITDAction* CTDActionHandler::getAction(s32 index) const
+{
+	if (index < 0 || u32(index) >= Actions.size())
+		return nullptr;
+	return Actions[u32(index)];
+}
+
+void CTDActionHandler::addAction(ITDAction* action)
+{
+	if (!action)
+		return;
+	action->grab();
+	Actions.push_back(action);
+}
+
+void CTDActionHandler::removeAction(ITDAction* action)
+{
+	for (u32 i = 0; i < Actions.size(); ++i)
+		if (Actions[i] == action)
+		{
+			removeActionByIndex(s32(i));
+			return;
+		}
+}
+
+void CTDActionHandler::removeActionByIndex(s32 index)
+{
+	if (index < 0 || u32(index) >= Actions.size())
+		return;
+	ITDAction* action = Actions[u32(index)];
+	Actions.erase(u32(index));
+	action->drop();
+}
+
+ITDAction* CTDActionHandler::getActionOfType(s32 type) const
+{
+	for (u32 i = 0; i < Actions.size(); ++i)
+		if (Actions[i]->getType() == type)
+			return Actions[i];
+	return nullptr;
+}
+
+ITDAction* CTDActionHandler::createAction(s32 type) const
+{
+	return createActionByType(type, SoundEngine, Device);
+}
+
+void CTDActionHandler::readContent(CVornDeserializer* reader)
+{
+	if (reader->readChunkHeader() != ListTag)
+	{
+		reader->skipChunk();
+		return;
+	}
+	if (ReadingDepth >= MaxNestingDepth)
+	{
+		reader->skipChunk();
+		if (IrrlichtDevice* device = reader->getDevice(); device && device->getLogger())
+			device->getLogger()->log("Action lists nested too deeply were skipped", ELL_WARNING);
+		return;
+	}
+	if (!SoundEngine && reader->getSoundEngine())
+	{
+		SoundEngine = reader->getSoundEngine();
+		SoundEngine->grab();
+	}
+	if (!Device)
+		Device = reader->getDevice();
+
+	SReadingLevel level;
+	readActions(reader, reader->getChunkEnd());
+}
+
+void CTDActionHandler::readActions(CVornDeserializer* reader, s32 end)
+{
+	while (reader->isInside(end))
+	{
+		if (reader->readChunkHeader() != ActionTag)
+		{
+			reader->skipChunk();
+			continue;
+		}
+		ITDAction* action = createAction(reader->readInt());
+		if (!action)
+		{
+			// Still the action chunk's end: nothing was read since its header.
+			reader->skipChunk();
+			continue;
+		}
+		// Payloads consume exactly their fields; no seek to the chunk's end.
+		action->readContent(reader);
+		addAction(action);
+		action->drop();
+	}
+}
+
+void CTDActionHandler::writeContent(CVornSerializer* writer) const
+{
+	writer->beginChunk(ListTag);
+	for (u32 i = 0; i < Actions.size(); ++i)
+	{
+		writer->beginChunk(ActionTag);
+		writer->writeInt(Actions[i]->getType());
+		Actions[i]->writeContent(writer);
+		writer->endChunk();
+	}
+	writer->endChunk();
+}
+
+} // namespace tandril

@@ -1,0 +1,74 @@
+#ifndef TANDRIL_ACTIONS_CTDACTIONHANDLER_H
+#define TANDRIL_ACTIONS_CTDACTIONHANDLER_H
+
+#include "actions/ITDAction.h"
+#include "actions/ITDActionHandler.h"
+#include "nodes/IVornSerializationSupport.h"
+
+#include <irrArray.h>
+
+namespace irr
+{
+class IrrlichtDevice;
+}
+
+namespace audrel
+{
+class ISoundEngine;
+}
+
+namespace tandril
+{
+
+//! The action list of a behaviour or a conditional action.
+/** In the document a list is one chunk (ListTag) holding one chunk
+(ActionTag) per action: the int32 type id, then the action's payload. */
+class CTDActionHandler : public ITDActionHandler, public IVornSerializationSupport
+{
+public:
+	static constexpr irr::u16 ListTag = 29;
+	static constexpr irr::u16 ActionTag = 30;
+
+	//! Lists nested inside actions (conditions within conditions) deeper
+	//! than this are skipped while reading, so that neither reading nor
+	//! running them can exhaust the stack.
+	static constexpr irr::s32 MaxNestingDepth = 64;
+
+	//! Takes a reference to soundEngine, none to device; either may be null.
+	CTDActionHandler(audrel::ISoundEngine* soundEngine, irr::IrrlichtDevice* device);
+	~CTDActionHandler() override;
+
+	CTDActionHandler(const CTDActionHandler&) = delete;
+	CTDActionHandler& operator=(const CTDActionHandler&) = delete;
+
+	//! Shares the sound engine, has no device.
+	CTDActionHandler* clone() const override;
+	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) override;
+	irr::s32 getActionCount() const override;
+	ITDAction* getAction(irr::s32 index) const override;
+	void addAction(ITDAction* action) override;
+	void removeAction(ITDAction* action) override;
+	void removeActionByIndex(irr::s32 index) override;
+	ITDAction* getActionOfType(irr::s32 type) const override;
+	ITDAction* createAction(irr::s32 type) const override;
+
+	//! Reads a list chunk from its header on. A chunk with another tag is
+	//! skipped and leaves the list as it was; a list without a sound engine
+	//! or device takes the reader's.
+	void readContent(CVornDeserializer* reader) override;
+	void writeContent(CVornSerializer* writer) const override;
+
+	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
+	irr::IrrlichtDevice* getDevice() const { return Device; }
+
+private:
+	void readActions(CVornDeserializer* reader, irr::s32 end);
+
+	irr::core::array<ITDAction*> Actions;
+	audrel::ISoundEngine* SoundEngine;
+	irr::IrrlichtDevice* Device;
+};
+
+} // namespace tandril
+
+#endif

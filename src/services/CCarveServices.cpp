@@ -1,0 +1,123 @@
+#include "services/CCarveServices.h"
+
+#include "platform/CUserSettingsStore.h"
+
+#include <IrrlichtDevice.h>
+#include <audrel/ISoundEngine.h>
+
+namespace irr
+{
+namespace carve
+{
+
+namespace
+{
+
+CarveServices* Current = nullptr;
+
+tandril::CUserSettingsStore userStore()
+{
+	return tandril::CUserSettingsStore(tandril::CUserSettingsStore::getDefaultPath());
+}
+
+} // namespace
+
+CarveServices* getServices()
+{
+	return Current;
+}
+
+CCarveServices::CCarveServices(IrrlichtDevice* device, audrel::ISoundEngine* soundEngine)
+	: Device(device), SoundEngine(soundEngine)
+{
+	if (Device)
+		Device->grab();
+	if (SoundEngine)
+		SoundEngine->grab();
+	Current = this;
+}
+
+CCarveServices::~CCarveServices()
+{
+	// Cleared whenever this object is the current one, even while an older
+	// one lives on: the pointer must never outlive its object.
+	if (Current == this)
+		Current = nullptr;
+	if (SoundEngine)
+		SoundEngine->drop();
+	if (Device)
+		Device->drop();
+}
+
+void CCarveServices::setDocument(tandril::CVornDocument* document)
+{
+	Document = document;
+}
+
+tandril::CVornDocument* CCarveServices::getDocument()
+{
+	return Document;
+}
+
+tandril::ITDControlInterface* CCarveServices::getControlInterface()
+{
+	return ControlInterface;
+}
+
+void CCarveServices::setControlInterface(tandril::ITDControlInterface* control)
+{
+	ControlInterface = control;
+}
+
+IrrlichtDevice* CCarveServices::getDevice()
+{
+	return Device;
+}
+
+audrel::ISoundEngine* CCarveServices::getSoundEngine()
+{
+	return SoundEngine;
+}
+
+physics::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool)
+{
+	return nullptr;
+}
+
+IScriptEngine* CCarveServices::createScriptEngine(bool, bool)
+{
+	return nullptr;
+}
+
+void* CCarveServices::reservedA(u32, u32, u32, u32, u32, u32)
+{
+	return nullptr;
+}
+
+void* CCarveServices::reservedB(u32, u32, u32, u32, u32, u32)
+{
+	return nullptr;
+}
+
+bool CCarveServices::readRegistryInt(const c8* keyPath, const c8* valueName, s32* value)
+{
+	return value && userStore().readValue(keyPath, valueName, value, sizeof(s32));
+}
+
+bool CCarveServices::readRegistryValue(const c8* keyPath, const c8* valueName, void* buffer, u32 bufferSize)
+{
+	return userStore().readValue(keyPath, valueName, buffer, bufferSize);
+}
+
+bool CCarveServices::writeRegistryInt(const c8* keyPath, const c8* valueName, s32 value)
+{
+	return userStore().writeInt(keyPath, valueName, value);
+}
+
+bool CCarveServices::writeRegistryString(const c8* keyPath, const c8* valueName, const c8* text)
+{
+	return userStore().writeString(keyPath, valueName, text);
+}
+
+} // namespace carve
+} // namespace irr
