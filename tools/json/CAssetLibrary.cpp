@@ -238,15 +238,15 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 	std::string path;
 	if (spec.is_string())
 		path = spec.get<std::string>();
-	else if (spec.is_object() && spec.contains("file") && spec["file"].is_string())
-		path = spec["file"].get<std::string>();
+	else if (spec.is_object() && spec.contains("path") && spec["path"].is_string())
+		path = spec["path"].get<std::string>();
 	else
-		throw CJsonError(pointer, "expected a file name or {\"file\": PATH, ...}");
+		throw CJsonError(pointer, "expected a file name or {\"path\": FILE, ...}");
 	if (spec.is_object())
 	{
 		const bool importOptions = kind == CVornDocument::MeshKind && !endsWith(path, ".tskin");
 		for (auto it = spec.begin(); it != spec.end(); ++it)
-			if (it.key() != "file" && !(importOptions && (it.key() == "animations" || it.key() == "AnimationSpeed")))
+			if (it.key() != "path" && !(importOptions && (it.key() == "animations" || it.key() == "AnimationSpeed")))
 				throw CJsonError(pointer + "/" + it.key(), "unknown field \"" + it.key() + "\""
 						+ (kind == CVornDocument::MeshKind ? " (an imported mesh takes \"animations\" and \"AnimationSpeed\")" : ""));
 	}

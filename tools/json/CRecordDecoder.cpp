@@ -531,9 +531,17 @@ void CRecordDecoder::staticMesh(const char* name)
 	}
 	const long start = position();
 	const long end = level().End;
-	const std::string path = suggestName("meshes", nearestName(), ".tmesh");
-	Files[path] = std::vector<u8>(Bytes.begin() + start, Bytes.begin() + end);
+	const std::vector<u8> record(Bytes.begin() + start, Bytes.begin() + end);
 	seek(end);
+	// Nodes that share a mesh share its file.
+	for (const auto& [path, content] : Files)
+		if (content == record && path.size() > 6 && path.compare(path.size() - 6, 6, ".tmesh") == 0)
+		{
+			set(name, path);
+			return;
+		}
+	const std::string path = suggestName("meshes", nearestName(), ".tmesh");
+	Files[path] = record;
 	set(name, path);
 }
 

@@ -3,6 +3,8 @@
 #include "common/CArguments.h"
 #include "common/CAtomicFile.h"
 #include "common/CToolPaths.h"
+#include "json/CDocumentPackage.h"
+#include "json/CTemporaryDocument.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +22,8 @@ const char Usage[] =
 	"usage: tandril publish [--player PLAYER] DOCUMENT -o OUTPUT [options]\n"
 	"\n"
 	"Writes a presentation program: the player followed by the document and a\n"
-	"48-byte trailer that tells it how to open its window.\n"
+	"48-byte trailer that tells it how to open its window. DOCUMENT may also be a\n"
+	"JSON description (DOCUMENT.json), which is packed first.\n"
 	"\n"
 	"  --player PLAYER    player program (default: tandril-player beside tandril)\n"
 	"  -o, --output FILE  the program to write (replaced atomically)\n"
@@ -214,7 +217,16 @@ int CPublishCommand::run(int argc, const char* const* argv)
 
 	const std::string player = arguments.value("player", CToolPaths::siblingProgram("tandril-player"));
 	std::string error;
-	if (!publish(player, arguments.positional()[0], output, trailer, error))
+	std::string document = arguments.positional()[0];
+	CTemporaryDocument packed;
+	if (CDocumentPackage::isJsonPath(document) && !packed.pack(document, error))
+	{
+		std::cerr << "tandril publish: " << error << "\n";
+		return 1;
+	}
+	if (!packed.path().empty())
+		document = packed.path();
+	if (!publish(player, document, output, trailer, error))
 	{
 		std::cerr << "tandril publish: " << error << "\n";
 		return 1;

@@ -140,7 +140,7 @@ std::string currentSceneName(const CPlayer& player)
 	return "";
 }
 
-bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, std::string& error)
+bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u32 framesDrawn, std::string& error)
 {
 	json report = json::object();
 	const std::string scene = currentSceneName(player);
@@ -148,8 +148,8 @@ bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, s
 	scene::ISceneManager* manager = player.getCurrentSceneManager();
 	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
 	report["camera"] = camera ? json(camera->getName()) : json();
-	report["frames"] = options.Frames;
-	report["time"] = CHeadlessRun::frameTime(options.Frames);
+	report["frames"] = framesDrawn;
+	report["time"] = CHeadlessRun::frameTime(framesDrawn);
 	json lines = json::array();
 	if (gui::IGUIListBox* console = player.getDebugConsole())
 		for (u32 i = 1; i < console->getItemCount(); ++i)
@@ -234,16 +234,25 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 			}
 		}
 		size_t next = 0;
+		u32 drawn = 0;
 		for (u32 frame = 0; ok && frame < options.Frames; ++frame)
 		{
 			clock->advance(frameTime(frame) - (frame > 0 ? frameTime(frame - 1) : 0));
 			for (; next < options.Events.size() && options.Events[next].Frame == frame; ++next)
-				device->postEventFromUser(options.Events[next].Event);
+			{
+				const SEvent& event = options.Events[next].Event;
+				// Camera controllers read the pointer from the cursor control,
+				// so the pointer moves with the event.
+				if (event.EventType == EET_MOUSE_INPUT_EVENT && device->getCursorControl())
+					device->getCursorControl()->setPosition(event.MouseInput.X, event.MouseInput.Y);
+				device->postEventFromUser(event);
+			}
 			// Window messages, then the frame; the window's focus plays no
 			// part, so a run never waits and never skips a frame.
 			if (!device->run())
 				break;
 			player.drawFrame();
+			++drawn;
 			const bool last = frame + 1 == options.Frames;
 			const bool wanted = options.ScreenshotEvery ? (frame + 1) % options.ScreenshotEvery == 0 : last;
 			if (!options.Screenshot.empty() && wanted)
@@ -254,10 +263,12 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 					log << "screenshot " << path << "\n";
 			}
 		}
+		if (ok && drawn < options.Frames)
+			log << "the presentation closed its window after " << drawn << " frames\n";
 		if (ok && next < options.Events.size())
 			log << "warning: " << options.Events.size() - next << " input events come after the last frame\n";
 		if (ok && !options.Report.empty())
-			ok = writeReport(player, options, error);
+			ok = writeReport(player, options, drawn, error);
 	}
 	clock->drop();
 	return ok;
