@@ -100,10 +100,16 @@ public:
 		Frames.pop_back();
 		return Builder.end_array();
 	}
-	bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) override
+	//! Keeps the place and the message instead of throwing.
+	bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override
 	{
-		return Builder.parse_error(position, token, ex);
+		ErrorPosition = position;
+		ErrorMessage = ex.what();
+		return false;
 	}
+
+	size_t ErrorPosition = 0;
+	std::string ErrorMessage;
 
 private:
 	struct SFrame
@@ -182,24 +188,19 @@ bool CJsonSource::parse(const std::string& path, const std::string& text)
 	size_t count = 0;
 	CPlaceRecorder recorder(Root, Places, count);
 	const char* begin = Text.data();
-	try
-	{
-		json::sax_parse(SCountingIterator{begin, &count}, SCountingIterator{begin + Text.size(), &count}, &recorder);
-	}
-	catch (const json::parse_error& e)
-	{
-		size_t line = 0;
-		size_t column = 0;
-		lineAndColumn(Text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-		std::string message = e.what();
-		// The library's text repeats the place; keep only what went wrong.
-		const size_t cut = message.find("syntax error");
-		if (cut != std::string::npos)
-			message = message.substr(cut);
-		Error = Path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-		return false;
-	}
-	return true;
+	if (json::sax_parse(SCountingIterator{begin, &count}, SCountingIterator{begin + Text.size(), &count}, &recorder))
+		return true;
+	size_t line = 0;
+	size_t column = 0;
+	lineAndColumn(Text, recorder.ErrorPosition > 0 ? recorder.ErrorPosition - 1 : 0, line, column);
+	std::string message = recorder.ErrorMessage;
+	// The library's text repeats the place; keep only what went wrong.
+	const size_t cut = message.find("syntax error");
+	if (cut != std::string::npos)
+		message = message.substr(cut);
+	Error = Path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+	Root = json();
+	return false;
 }
 
 std::string CJsonSource::where(const std::string& pointer) const

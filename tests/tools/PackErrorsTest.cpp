@@ -1,0 +1,125 @@
+// What `tandril pack` says about bad descriptions: the JSON file, line and
+// column, or the asset and what is wrong with it.
+#include "json/CDocumentPackage.h"
+#include "support/CChildProcess.h"
+#include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace tandril::test;
+using namespace tandril::tools;
+
+namespace
+{
+
+struct SBadDescription
+{
+	const char* Case;
+	const char* Json;
+	//! Texts the error must contain, in order.
+	std::vector<std::string> Expected;
+};
+
+const SBadDescription BadDescriptions[] = {
+	{"malformed", "{\n\t\"Scenes\": [\n\t\t{\"Name\": \"a\",}\n\t]\n}\n", {"doc.json:3:", "syntax error"}},
+	{"unknown top-level field", "{\n\t\"Sceens\": []\n}\n", {"doc.json:2:", "unknown field \"Sceens\""}},
+	{"unknown payload field",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n"
+		"  {\"type\": \"fcam\", \"payload\": {\"Fovyy\": 1}}]}]}]}\n",
+		{"doc.json:2:", "/Scenes/0/SceneGraph/0/children/0/payload/Fovyy", "unknown field \"Fovyy\""}},
+	{"wrong type", "{\n\t\"Settings\": {\"Title\": 5}\n}\n", {"doc.json:2:", "expected a string"}},
+	{"unknown node type",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fxyz\"}]}]}]}\n",
+		{"doc.json:2:", "no JSON form for node type \"fxyz\""}},
+	{"node without type", "{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"name\": \"x\"}]}]}]}\n",
+		{"doc.json:2:", "\"type\" is required"}},
+	{"unknown enumeration value",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fdyt\", \"culling\": \"sometimes\"}]}]}]}\n",
+		{"doc.json:2:", "unknown value \"sometimes\"", "\"frustum_box\""}},
+	{"missing texture file",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"a.png\", \"file\": \"nowhere/a.png\"}]}\n",
+		{"doc.json:2:", "cannot read", "nowhere/a.png"}},
+	{"texture that is no image",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"a.png\", \"file\": \"notes.txt\"}]}\n",
+		{"doc.json:2:", "texture \"a.png\"", "notes.txt\" is not a PNG, JPEG, BMP or TGA image"}},
+	{"sound that is no sound",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"sound\", \"name\": \"s.wav\", \"file\": \"notes.txt\"}]}\n",
+		{"doc.json:2:", "notes.txt\" is not a WAV or Ogg Vorbis sound"}},
+	{"mesh the engine cannot import",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fmsh\", \"payload\": {\"Mesh\": \"notes.obj\"}}]}]}]}\n",
+		{"doc.json:2:", "notes.obj\" holds no mesh the engine can import"}},
+	{"import option on a texture",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"t.tga\", \"file\": {\"path\": \"t.tga\", \"animations\": []}}]}\n",
+		{"doc.json:2:", "unknown field \"animations\""}},
+	{"texture that does not decode",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"t.png\", \"file\": \"broken.png\"}]}\n",
+		{"doc.json", "embedded texture \"t.png\" cannot be decoded"}},
+};
+
+class PackErrorsTest : public ::testing::TestWithParam<SBadDescription>
+{
+protected:
+	void SetUp() override
+	{
+		Folder.write("notes.txt", std::string("just words\n"));
+		Folder.write("notes.obj", std::string("this is not a mesh\n"));
+		const CVornFixtures::Bytes tga = CVornFixtures::tga(2, 2, 0xFF0000);
+		Folder.write("t.tga", std::vector<unsigned char>(tga.begin(), tga.end()));
+		const std::string broken = std::string("\x89PNG\r\n\x1a\n") + "not really an image";
+		Folder.write("broken.png", std::vector<unsigned char>(broken.begin(), broken.end()));
+	}
+
+	CTemporaryDirectory Folder;
+};
+
+TEST_P(PackErrorsTest, NamesWhereAndWhat)
+{
+	const SBadDescription& bad = GetParam();
+	const std::string path = Folder.write("doc.json", std::string(bad.Json));
+	std::vector<irr::u8> document;
+	std::ostringstream log;
+	std::string error;
+	ASSERT_FALSE(CDocumentPackage::pack(path, document, log, error));
+	size_t at = 0;
+	for (const std::string& expected : bad.Expected)
+	{
+		const size_t found = error.find(expected, at);
+		EXPECT_NE(found, std::string::npos) << "\"" << expected << "\" not in: " << error;
+		if (found != std::string::npos)
+			at = found + expected.size();
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackErrorsTest, ::testing::ValuesIn(BadDescriptions),
+	[](const ::testing::TestParamInfo<SBadDescription>& info) {
+		std::string name = info.param.Case;
+		for (char& c : name)
+			if (!std::isalnum(static_cast<unsigned char>(c)))
+				c = '_';
+		return name;
+	});
+
+TEST(PackCommandTest, WritesNothingOnFailureAndTheDocumentOnSuccess)
+{
+	CTemporaryDirectory folder;
+	const std::string tandril = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril";
+	const std::string output = folder.file("out.vorn");
+	folder.write("bad.json", std::string("{\"Settings\": {\"Titel\": \"x\"}}"));
+	CChildProcess bad({tandril, "pack", folder.file("bad.json"), "-o", output});
+	EXPECT_EQ(bad.wait(30000), 1);
+	EXPECT_FALSE(std::filesystem::exists(output));
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+
+	folder.write("good.json", std::string("{\"Settings\": {\"Title\": \"x\"}}"));
+	CChildProcess good({tandril, "pack", folder.file("good.json"), "-o", output});
+	EXPECT_EQ(good.wait(30000), 0);
+	const std::vector<unsigned char> bytes = CTemporaryDirectory::read(output);
+	ASSERT_GE(bytes.size(), 12u);
+	EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "vorn0220");
+}
+
+} // namespace
