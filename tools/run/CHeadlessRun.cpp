@@ -119,6 +119,10 @@ bool writeScreenshot(video::IVideoDriver* driver, const std::string& path, std::
 	// The engine picks its image writer by extension, so the temporary file
 	// keeps ".png"; it replaces the target once complete.
 	const std::string temporary = path + ".part.png";
+	const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+	std::error_code ignored;
+	if (!folder.empty())
+		std::filesystem::create_directories(folder, ignored);
 	const bool written = driver->writeImageToFile(image, temporary.c_str());
 	image->drop();
 	std::error_code code;
@@ -149,7 +153,8 @@ bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u
 	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
 	report["camera"] = camera ? json(camera->getName()) : json();
 	report["frames"] = framesDrawn;
-	report["time"] = CHeadlessRun::frameTime(framesDrawn);
+	// The virtual time of the last frame drawn.
+	report["time"] = framesDrawn > 0 ? CHeadlessRun::frameTime(framesDrawn - 1) : 0;
 	json lines = json::array();
 	if (gui::IGUIListBox* console = player.getDebugConsole())
 		for (u32 i = 1; i < console->getItemCount(); ++i)

@@ -1,0 +1,107 @@
+// `tandril run`: the same frames on every run, input reaching the player,
+// and the report of the state at the end. Each run starts its own X server.
+#include "document/CVornDocument.h"
+#include "support/CChildProcess.h"
+#include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tandril;
+using namespace tandril::test;
+using F = CVornFixtures;
+
+namespace
+{
+
+//! A textured wall in front of the camera; without camera the player adds
+//! its first-person camera, which turns with the mouse.
+std::vector<unsigned char> wallDocument(bool withCamera)
+{
+	const F::Bytes wall = F::node("fmsh", -1, "wall", {}, {}, {1, 1, 1}, true, 1,
+		F::join({F::meshPayload({F::quad(2.f, 4.f, "wall.tga")}), F::material("wall.tga")}));
+	const F::Bytes camera = F::node("fcam", -1, "eye", {0, 0, -2}, {}, {1, 1, 1}, true, 1,
+		F::cameraPayload({0, 0, 10}, true));
+	const F::Bytes scene = F::scene3D("Hall", 0xFF203040, {0, 0, -2}, {0, 0, 10},
+		F::root(withCamera ? F::join({wall, camera}) : wall, 1.f));
+	const F::Bytes bytes = F::document(0, F::settings("Run"), {scene}, "",
+		{F::embedded(CVornDocument::TextureKind, "wall.tga", F::tga(8, 8, 0xC08040))});
+	return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+class RunCommandTest : public ::testing::Test
+{
+protected:
+	//! Runs tandril run on a private display; returns its exit code.
+	int run(const std::vector<std::string>& arguments)
+	{
+		std::vector<std::string> command = {std::string(TANDRIL_BINARY_DIR) + "/bin/tandril", "run"};
+		command.insert(command.end(), arguments.begin(), arguments.end());
+		CChildProcess process(command, {"DISPLAY="});
+		return process.wait(120000);
+	}
+
+	CTemporaryDirectory Folder;
+};
+
+TEST_F(RunCommandTest, TwoRunsDrawTheSameFrames)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(true));
+	ASSERT_EQ(run({document, "--frames", "8", "--size", "160x120", "--screenshot", Folder.file("a.png"),
+				  "--report", Folder.file("a.json")}),
+		0);
+	ASSERT_EQ(run({document, "--frames", "8", "--size", "160x120", "--screenshot", Folder.file("b.png")}), 0);
+	const std::vector<unsigned char> first = CTemporaryDirectory::read(Folder.file("a.png"));
+	ASSERT_GT(first.size(), 100u);
+	EXPECT_EQ(std::string(first.begin() + 1, first.begin() + 4), "PNG");
+	EXPECT_EQ(first, CTemporaryDirectory::read(Folder.file("b.png")));
+
+	const nlohmann::json report = nlohmann::json::parse(std::ifstream(Folder.file("a.json")));
+	EXPECT_EQ(report["scene"], "Hall");
+	EXPECT_EQ(report["camera"], "eye");
+	EXPECT_EQ(report["frames"], 8);
+	EXPECT_EQ(report["time"], 116);
+	EXPECT_TRUE(report["console"].is_array());
+}
+
+TEST_F(RunCommandTest, EscapeFromTheInputClosesThePresentation)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(true));
+	const std::string input = Folder.write("input.json",
+		std::string(R"([{"frame": 5, "event": "keydown", "key": "Escape"}, {"frame": 6, "event": "keyup", "key": 27}])"));
+	ASSERT_EQ(run({document, "--frames", "30", "--size", "160x120", "--input", input, "--report",
+				  Folder.file("state.json")}),
+		0);
+	const nlohmann::json report = nlohmann::json::parse(std::ifstream(Folder.file("state.json")));
+	EXPECT_EQ(report["frames"], 5);
+}
+
+TEST_F(RunCommandTest, MouseMovesTurnTheAddedCamera)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(false));
+	const std::string input = Folder.write("input.json",
+		std::string(R"([{"frame": 2, "event": "mousemove", "x": 150, "y": 60}])"));
+	ASSERT_EQ(run({document, "--frames", "6", "--size", "160x120", "--screenshot", Folder.file("still.png")}), 0);
+	ASSERT_EQ(run({document, "--frames", "6", "--size", "160x120", "--input", input, "--screenshot",
+				  Folder.file("turned.png")}),
+		0);
+	EXPECT_NE(CTemporaryDirectory::read(Folder.file("still.png")), CTemporaryDirectory::read(Folder.file("turned.png")));
+}
+
+TEST_F(RunCommandTest, BadInputIsNamedWithItsPlace)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(true));
+	const std::string input = Folder.write("input.json",
+		std::string("[\n  {\"frame\": 1, \"event\": \"keydown\", \"key\": \"NoSuchKey\"}\n]"));
+	const std::string command = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril run " + document + " --input " + input
+		+ " 2>&1";
+	const std::string output = CChildProcess::capture(command);
+	EXPECT_NE(output.find("input.json:2:"), std::string::npos) << output;
+	EXPECT_NE(output.find("\"key\" must be a key name"), std::string::npos) << output;
+}
+
+} // namespace
