@@ -5,6 +5,7 @@
 #include <IMeshCache.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
+#include <audrel/ISoundEngine.h>
 
 #include <algorithm>
 #include <bit>
@@ -49,10 +50,14 @@ CVornDeserializer::CVornDeserializer(io::IReadFile* file, IrrlichtDevice* device
 		File->grab();
 	if (Device)
 		Device->grab();
+	if (SoundEngine)
+		SoundEngine->grab();
 }
 
 CVornDeserializer::~CVornDeserializer()
 {
+	if (SoundEngine)
+		SoundEngine->drop();
 	if (Device)
 		Device->drop();
 	if (File)

@@ -214,9 +214,7 @@ private:
 
 	irr::io::IReadFile* File;
 	irr::IrrlichtDevice* Device;
-	// No reference is taken yet: the sound engine's interface lives in another
-	// library that is still being written. The reference is taken here (and
-	// released in the destructor) once that header is available.
+	//! One reference; may be null.
 	audrel::ISoundEngine* SoundEngine;
 	//! Handed to node constructors by the scene-graph readers; always null in
 	//! the player.

@@ -15,6 +15,9 @@
 #include <ISkinnedMesh.h>
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
+#include <audrel/ISoundEngine.h>
+
+#include <vector>
 
 using namespace irr;
 
@@ -26,6 +29,8 @@ CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* sound
 {
 	if (Device)
 		Device->grab();
+	if (SoundEngine)
+		SoundEngine->grab();
 	if (Clock)
 		Clock->grab();
 }
@@ -36,6 +41,8 @@ CVornDocument::~CVornDocument()
 		Scenes[i]->drop();
 	if (Clock)
 		Clock->drop();
+	if (SoundEngine)
+		SoundEngine->drop();
 	if (Device)
 		Device->drop();
 }
@@ -184,7 +191,12 @@ void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFil
 	}
 	else if (entry.Kind & SoundKind)
 	{
-		// Sounds wait for the sound engine's interface.
+		if (!SoundEngine || SoundEngine->findSource(entry.Name.c_str()))
+			return;
+		std::vector<u8> content(static_cast<size_t>(size));
+		reader->readBytes(content.data(), u32(size));
+		// The engine keeps its own copy of the bytes.
+		entry.Registered = SoundEngine->addMemorySource(content.data(), size, entry.Name.c_str(), true) != nullptr;
 	}
 	else if (entry.Kind & MeshKind)
 	{

@@ -106,9 +106,8 @@ private:
 	SDocumentSettings Settings;
 	irr::core::stringc GlobalScript;
 	irr::IrrlichtDevice* Device;
-	// No reference yet: the sound engine's interface is still being written.
-	// Embedded sounds are skipped until it is available.
-	[[maybe_unused]] audrel::ISoundEngine* SoundEngine;
+	//! One reference; receives the embedded sounds. May be null.
+	audrel::ISoundEngine* SoundEngine;
 	IClock* Clock;
 	irr::core::array<SEmbeddedFile> EmbeddedFiles;
 };

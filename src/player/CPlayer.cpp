@@ -9,9 +9,14 @@
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"
+#include "script/CVornVariable.h"
 #include "script/IScriptEngine.h"
+#include "services/CCarveServices.h"
 
+#include <audrel/audrel.h>
 #include <irrlicht.h>
+
+#include <cstring>
 
 using namespace irr;
 
@@ -30,6 +35,11 @@ const wchar_t ConsoleTitle[] = L"Tandril Debug Console";
 const u32 MaxConsoleItemsBeforeTrim = 30;
 const c8 DocumentFileName[] = "archive";
 const u32 InactiveSleepMilliseconds = 100;
+
+// What the player asks of the sound service: the default options with the
+// update thread, and the interface version it was written against.
+const int SoundEngineOptions = 61;
+const char SoundEngineVersion[] = "1.1.3";
 
 // The first-person camera added to a scene that brings no start camera.
 const f32 AddedCameraRotateSpeed = 300.f;
@@ -56,6 +66,31 @@ bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
 		if (containsNode(*it, node))
 			return true;
 	return false;
+}
+
+//! Equal lengths, and equal bytes once A-Z are folded to a-z.
+bool equalsIgnoringAsciiCase(const core::stringc& a, const c8* b)
+{
+	const u32 length = u32(std::strlen(b));
+	if (a.size() != length)
+		return false;
+	for (u32 i = 0; i < length; ++i)
+	{
+		c8 x = a[i];
+		c8 y = b[i];
+		if (x >= 'A' && x <= 'Z')
+			x = c8(x - 'A' + 'a');
+		if (y >= 'A' && y <= 'Z')
+			y = c8(y - 'A' + 'a');
+		if (x != y)
+			return false;
+	}
+	return true;
+}
+
+audrel::SVector3 toSoundVector(const core::vector3df& v)
+{
+	return audrel::SVector3{v.X, v.Y, v.Z};
 }
 
 core::stringw widen(const core::stringc& text)
@@ -90,8 +125,12 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	showLoadingFrame();
 	updateWindowCaption(true);
 
-	Document = new CVornDocument(Device, nullptr, Clock);
+	createSoundEngine(environment.SoundEngine);
+	Services = new carve::CCarveServices(Device, SoundEngine);
+	Document = new CVornDocument(Device, SoundEngine, Clock);
 	loadDocument();
+	Services->setControlInterface(this);
+	Services->setDocument(Document);
 
 	if (DebugMode)
 		createDebugConsole();
@@ -113,6 +152,11 @@ CPlayer::~CPlayer()
 			InitializedScenes[i].CollisionWorld->drop();
 	InitializedScenes.clear();
 	CurrentCollisionWorld = nullptr;
+	for (u32 i = 0; i < Variables.size(); ++i)
+		Variables[i]->drop();
+	Variables.clear();
+	if (SoundEngine)
+		SoundEngine->drop();
 	if (CurrentSceneManager)
 		CurrentSceneManager->drop();
 	// The document's scenes go with it; their scene managers hold the
@@ -125,6 +169,8 @@ CPlayer::~CPlayer()
 		Clock->drop();
 	if (Device)
 		Device->drop();
+	if (Services)
+		Services->drop();
 	if (SelfFile)
 		SelfFile->drop();
 	if (Instance == this)
@@ -190,6 +236,18 @@ void CPlayer::createDevice(IDeviceFactory* factory)
 	CIrrlichtDeviceFactory engineFactory;
 	CDeviceCreator creator(factory ? *factory : engineFactory);
 	Device = creator.create(makeCreationParameters());
+}
+
+void CPlayer::createSoundEngine(audrel::ISoundEngine* given)
+{
+	if (given)
+	{
+		given->grab();
+		SoundEngine = given;
+		return;
+	}
+	// Null when no output can be opened; sound is then skipped throughout.
+	SoundEngine = audrel::createSoundDevice(audrel::ESOD_AUTO_DETECT, SoundEngineOptions, nullptr, SoundEngineVersion);
 }
 
 void CPlayer::loadDocument()
@@ -337,11 +395,23 @@ void CPlayer::drawFrame()
 	Device->getGUIEnvironment()->drawAll();
 	driver->endScene();
 
+	placeSoundListener();
+
 	if (PendingActiveCamera && CurrentSceneManager && isInCurrentTree(PendingActiveCamera))
 	{
 		CurrentSceneManager->setActiveCamera(PendingActiveCamera);
 		PendingActiveCamera = nullptr;
 	}
+}
+
+void CPlayer::placeSoundListener()
+{
+	scene::ICameraSceneNode* camera = CurrentSceneManager ? CurrentSceneManager->getActiveCamera() : nullptr;
+	if (!camera || !SoundEngine)
+		return;
+	const core::vector3df position = camera->getAbsolutePosition();
+	SoundEngine->setListener(toSoundVector(position), toSoundVector(camera->getTarget() - position),
+		audrel::SVector3(), audrel::SVector3{0.f, 1.f, 0.f});
 }
 
 bool CPlayer::isInCurrentTree(const scene::ISceneNode* node) const
@@ -463,6 +533,21 @@ void CPlayer::setActiveCamera(scene::ICameraSceneNode* camera)
 {
 	if (camera)
 		PendingActiveCamera = camera;
+}
+
+ITDVariable* CPlayer::getVariable(const c8* name, bool create)
+{
+	if (!name)
+		return nullptr;
+	for (u32 i = 0; i < Variables.size(); ++i)
+		if (equalsIgnoringAsciiCase(Variables[i]->getNameString(), name))
+			return Variables[i];
+	if (!create)
+		return nullptr;
+	CVornVariable* variable = new CVornVariable();
+	variable->setName(name);
+	Variables.push_back(variable);
+	return variable;
 }
 
 bool CPlayer::OnEvent(const SEvent& event)

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_PLAYER_CPLAYER_H
 #define TANDRIL_PLAYER_CPLAYER_H
 
+#include "player/ITDControlInterface.h"
 #include "player/SExecutableTrailer.h"
 
 #include <IEventReceiver.h>
@@ -12,6 +13,10 @@ namespace irr
 {
 class IrrlichtDevice;
 class IScriptEngine;
+namespace carve
+{
+class CCarveServices;
+}
 namespace io
 {
 class IReadFile;
@@ -29,6 +34,11 @@ class ITriangleSelector;
 } // namespace scene
 } // namespace irr
 
+namespace audrel
+{
+class ISoundEngine;
+}
+
 namespace tandril
 {
 
@@ -36,6 +46,7 @@ class CVornDocument;
 class CVornScene;
 class IClock;
 class IDeviceFactory;
+class ITDVariable;
 
 //! How the player meets the machine; tests replace parts of it.
 struct SPlayerEnvironment
@@ -47,11 +58,14 @@ struct SPlayerEnvironment
 	//! Null: the device timer and the system clock. A clock given here
 	//! drives every time the player and its scenes read.
 	IClock* Clock = nullptr;
+	//! Null: the sound service's factory is asked for an engine. An engine
+	//! given here is used instead (the player takes a reference).
+	audrel::ISoundEngine* SoundEngine = nullptr;
 };
 
 //! The application: reads its executable's trailer and document, opens the
 //! window and runs the presentation.
-class CPlayer : public irr::IEventReceiver
+class CPlayer : public irr::IEventReceiver, public ITDControlInterface
 {
 public:
 	CPlayer(bool debugMode, bool windowed, const char* scriptPath,
@@ -83,12 +97,17 @@ public:
 	void distributeCollisionWorld(irr::scene::ISceneNode* node);
 
 	//! Activates the first scene of the document with exactly this name.
-	void switchToScene(const irr::c8* name);
+	void switchToScene(const irr::c8* name) override;
 
 	//! Asks for the camera to become active after the current frame, once
 	//! it belongs to the current scene. Null is ignored.
-	void setActiveCamera(irr::scene::ICameraSceneNode* camera);
+	void setActiveCamera(irr::scene::ICameraSceneNode* camera) override;
 
+	//! Finds a variable by name ignoring ASCII case; with create a missing
+	//! one is added to the store. The store keeps the only reference.
+	ITDVariable* getVariable(const irr::c8* name, bool create) override;
+
+	//! Log text, Escape, the script handlers, then the current scene.
 	bool OnEvent(const irr::SEvent& event) override;
 
 	void updateWindowCaption(bool loading);
@@ -98,6 +117,9 @@ public:
 	const SExecutableTrailer& getTrailer() const { return Trailer; }
 	irr::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 	CVornDocument* getDocument() const { return Document; }
+	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
+	irr::carve::CCarveServices* getServices() const { return Services; }
+	irr::u32 getVariableCount() const { return Variables.size(); }
 	IClock* getClock() const { return Clock; }
 	irr::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
 	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return CurrentCollisionWorld; }
@@ -112,6 +134,8 @@ public:
 private:
 	void readTrailer(const char* executablePath);
 	void createDevice(IDeviceFactory* factory);
+	void createSoundEngine(audrel::ISoundEngine* given);
+	void placeSoundListener();
 	void showLoadingFrame();
 	void createDebugConsole();
 	void loadDocument();
@@ -131,6 +155,8 @@ private:
 	irr::io::IReadFile* SelfFile = nullptr;
 	CVornDocument* Document = nullptr;
 	irr::IScriptEngine* ScriptEngine = nullptr;
+	audrel::ISoundEngine* SoundEngine = nullptr;
+	irr::carve::CCarveServices* Services = nullptr;
 	IClock* Clock = nullptr;
 	irr::gui::IGUIListBox* DebugConsole = nullptr;
 	bool CloseOnEscape = false;
@@ -143,6 +169,8 @@ private:
 	irr::core::array<SInitializedSceneData> InitializedScenes;
 	//! No reference: applied only while the camera is in the current tree.
 	irr::scene::ICameraSceneNode* PendingActiveCamera = nullptr;
+	//! One reference each; never shrinks while the player runs.
+	irr::core::array<ITDVariable*> Variables;
 	irr::core::stringc KeyDownHandler;
 	irr::core::stringc KeyUpHandler;
 	irr::core::stringc MouseDownHandler;
