@@ -2,6 +2,7 @@
 // behaviours. The container part lives in CVornDeserializer.cpp.
 #include "document/CVornDeserializer.h"
 
+#include "behaviours/createAnimatorByType.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
@@ -9,6 +10,8 @@
 #include "nodes/EVornNodeType.h"
 
 #include <IReadFile.h>
+#include <ISceneNodeAnimator.h>
+#include <IrrlichtDevice.h>
 #include <ISceneManager.h>
 #include <ISceneNode.h>
 
@@ -244,10 +247,20 @@ void CVornDeserializer::readBehaviour(scene::ISceneNode* node, scene::ISceneMana
 		skipChunk();
 		return;
 	}
-	readInt(); // behaviour type
-	// No behaviour type is known to this player yet: every record is skipped
-	// as an unknown type would be.
-	skipChunk();
+	const s32 type = readInt();
+	IVornSerializationSupport* payload = nullptr;
+	scene::ISceneNodeAnimator* behaviour =
+		createAnimatorByType(type, manager, Device ? Device->getCursorControl() : nullptr, &payload);
+	if (!behaviour)
+	{
+		skipChunk();
+		return;
+	}
+	// The payload reader consumes exactly its fields; no seek afterwards,
+	// since its action lists have read chunk headers of their own.
+	payload->readContent(this);
+	node->addAnimator(behaviour);
+	behaviour->drop();
 }
 
 } // namespace tandril

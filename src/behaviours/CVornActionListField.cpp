@@ -1,0 +1,85 @@
+#include "behaviours/CVornActionListField.h"
+
+#include "actions/CTDActionHandler.h"
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+#include "scene/CVornAttributes.h"
+
+using namespace irr;
+
+namespace tandril
+{
+
+CVornActionListField::~CVornActionListField()
+{
+	if (List)
+		List->drop();
+}
+
+void CVornActionListField::set(CTDActionHandler* list)
+{
+	// Grab first: the new list may be the one already held.
+	if (list)
+		list->grab();
+	if (List)
+		List->drop();
+	List = list;
+}
+
+void CVornActionListField::cloneFrom(const CVornActionListField& other)
+{
+	CTDActionHandler* copy = other.List ? other.List->clone() : nullptr;
+	set(copy);
+	if (copy)
+		copy->drop();
+}
+
+void CVornActionListField::read(CVornDeserializer* reader)
+{
+	if (reader->readInt() == 0)
+		return;
+	// The list takes the document's sound engine and device while it reads.
+	CTDActionHandler* list = new CTDActionHandler(nullptr, nullptr);
+	list->readContent(reader);
+	set(list);
+	list->drop();
+}
+
+void CVornActionListField::write(CVornSerializer* writer) const
+{
+	writer->writeInt(List ? 1 : 0);
+	if (List)
+		List->writeContent(writer);
+}
+
+void CVornActionListField::serialize(io::IAttributes* out, const c8* name) const
+{
+	if (CVornAttributes* attributes = dynamic_cast<CVornAttributes*>(out))
+		attributes->addRefCountedUserPointer(name, List);
+}
+
+void CVornActionListField::deserialize(io::IAttributes* in, const c8* name)
+{
+	CVornAttributes* attributes = dynamic_cast<CVornAttributes*>(in);
+	if (!attributes || !attributes->isRefCountedUserPointer(name))
+		return;
+	IReferenceCounted* object = attributes->getAttributeAsRefCountedUserPointer(name);
+	CTDActionHandler* list = dynamic_cast<CTDActionHandler*>(object);
+	// A pointer to anything but a list is of no use here.
+	if (object && !list)
+		return;
+	set(list);
+}
+
+void CVornActionListField::execute(scene::ISceneNode* current, scene::ISceneManager* manager) const
+{
+	if (!List)
+		return;
+	// An action may replace or release this list while the list runs.
+	CTDActionHandler* list = List;
+	list->grab();
+	list->execute(current, manager);
+	list->drop();
+}
+
+} // namespace tandril

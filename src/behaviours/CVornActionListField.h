@@ -1,0 +1,68 @@
+#ifndef TANDRIL_BEHAVIOURS_CVORNACTIONLISTFIELD_H
+#define TANDRIL_BEHAVIOURS_CVORNACTIONLISTFIELD_H
+
+#include <irrTypes.h>
+
+namespace irr
+{
+namespace io
+{
+class IAttributes;
+}
+namespace scene
+{
+class ISceneManager;
+class ISceneNode;
+} // namespace scene
+} // namespace irr
+
+namespace tandril
+{
+
+class CTDActionHandler;
+class CVornDeserializer;
+class CVornSerializer;
+
+//! One action list of a behaviour: held with a reference, read and written
+//! behind its presence flag, exchanged as an attribute, cloned, run.
+class CVornActionListField
+{
+public:
+	CVornActionListField() = default;
+	~CVornActionListField();
+
+	CVornActionListField(const CVornActionListField&) = delete;
+	CVornActionListField& operator=(const CVornActionListField&) = delete;
+
+	//! The list, without a new reference; null when there is none.
+	CTDActionHandler* get() const { return List; }
+
+	//! Holds list (may be null) instead of the current one.
+	void set(CTDActionHandler* list);
+
+	//! Holds a clone of other's list, never the list itself.
+	void cloneFrom(const CVornActionListField& other);
+
+	//! The payload form: an int32 presence flag, then, when the flag is not
+	//! 0, the list, which replaces the one held.
+	void read(CVornDeserializer* reader);
+	void write(CVornSerializer* writer) const;
+
+	//! The list as a reference-counted attribute holding the list itself.
+	//! Collections without that kind of attribute carry no list.
+	void serialize(irr::io::IAttributes* out, const irr::c8* name) const;
+
+	//! Takes the list an attribute of that kind holds; other kinds under
+	//! the name are ignored.
+	void deserialize(irr::io::IAttributes* in, const irr::c8* name);
+
+	//! Runs every action of the list, if there is one, for the current node.
+	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) const;
+
+private:
+	CTDActionHandler* List = nullptr;
+};
+
+} // namespace tandril
+
+#endif

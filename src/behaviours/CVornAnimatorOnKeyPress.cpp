@@ -1,0 +1,144 @@
+#include "behaviours/CVornAnimatorOnKeyPress.h"
+
+#include "behaviours/CVornKeyNames.h"
+#include "behaviours/EVornBehaviourType.h"
+#include "document/CVornDeserializer.h"
+#include "document/CVornSerializer.h"
+#include "nodes/EVornNodeType.h"
+
+#include <IAttributes.h>
+#include <ISceneManager.h>
+
+using namespace irr;
+
+namespace tandril
+{
+
+const c8* const CVornAnimatorOnKeyPress::KeyEventNames[] = {"Key Pressed Down", "Key Left Up", nullptr};
+
+CVornAnimatorOnKeyPress::CVornAnimatorOnKeyPress(scene::ISceneManager* manager)
+	: CVornAnimator(manager)
+{
+}
+
+void CVornAnimatorOnKeyPress::animateNode(scene::ISceneNode* node, u32)
+{
+	if (!node)
+		return;
+	if (node != Node)
+		setNode(node);
+	if (!SceneManager || isEditorMode() || EventTime == 0)
+		return;
+	if (getRealTime() - EventTime >= KeyWindow)
+		return;
+	EventTime = 0;
+	// The list may release this behaviour, for instance by removing the node.
+	grab();
+	Action.execute(node, SceneManager);
+	drop();
+}
+
+scene::ISceneNodeAnimator* CVornAnimatorOnKeyPress::createClone(scene::ISceneNode* node,
+	scene::ISceneManager* newManager)
+{
+	CVornAnimatorOnKeyPress* clone = new CVornAnimatorOnKeyPress(newManager ? newManager : SceneManager);
+	clone->KeyEvent = KeyEvent;
+	clone->Key = Key;
+	clone->OnlyIfCameraActive = OnlyIfCameraActive;
+	clone->Action.cloneFrom(Action);
+	if (node)
+		clone->setNode(node);
+	return clone;
+}
+
+bool CVornAnimatorOnKeyPress::OnEvent(const SEvent& event)
+{
+	if (Node && matches(event))
+		EventTime = getRealTime();
+	return false;
+}
+
+bool CVornAnimatorOnKeyPress::matches(const SEvent& event) const
+{
+	if (event.EventType == EET_MOUSE_INPUT_EVENT)
+	{
+		const EMOUSE_INPUT_EVENT kind = event.MouseInput.Event;
+		if (Key == LeftMouseButton)
+			return (kind == EMIE_LMOUSE_PRESSED_DOWN && KeyEvent == KeyPressedDown)
+				|| (kind == EMIE_LMOUSE_LEFT_UP && KeyEvent == KeyLeftUp);
+		if (Key == RightMouseButton)
+			return (kind == EMIE_RMOUSE_PRESSED_DOWN && KeyEvent == KeyPressedDown)
+				|| (kind == EMIE_RMOUSE_LEFT_UP && KeyEvent == KeyLeftUp);
+		return false;
+	}
+	if (event.EventType == EET_KEY_INPUT_EVENT && s32(event.KeyInput.Key) == Key)
+		return (event.KeyInput.PressedDown && KeyEvent == KeyPressedDown)
+			|| (!event.KeyInput.PressedDown && KeyEvent == KeyLeftUp);
+	return false;
+}
+
+scene::ESCENE_NODE_ANIMATOR_TYPE CVornAnimatorOnKeyPress::getType() const
+{
+	return toAnimatorType(EVBT_ON_KEY_PRESS);
+}
+
+bool CVornAnimatorOnKeyPress::hasCameraNodeInTree() const
+{
+	if (!Node || !SceneManager || u32(Node->getType()) != EVNT_CAMERA)
+		return false;
+	const scene::ISceneNode* root = SceneManager->getRootSceneNode();
+	for (const scene::ISceneNode* at = Node; at; at = at->getParent())
+		if (at == root)
+			return true;
+	return false;
+}
+
+void CVornAnimatorOnKeyPress::serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions*) const
+{
+	if (!out)
+		return;
+	out->addEnum("KeyEvent", KeyEvent, KeyEventNames);
+	out->addString("Key", CVornKeyNames::getName(Key));
+	if (hasCameraNodeInTree())
+		out->addBool("OnlyIfCameraActive", OnlyIfCameraActive);
+	Action.serialize(out, "Action");
+}
+
+void CVornAnimatorOnKeyPress::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
+{
+	if (!in)
+		return;
+	if (in->existsAttribute("KeyEvent"))
+		KeyEvent = in->getAttributeAsEnumeration("KeyEvent", KeyEventNames);
+	if (in->existsAttribute("Key"))
+		Key = CVornKeyNames::getCode(in->getAttributeAsString("Key").c_str());
+	if (hasCameraNodeInTree() && in->existsAttribute("OnlyIfCameraActive"))
+		OnlyIfCameraActive = in->getAttributeAsBool("OnlyIfCameraActive");
+	Action.deserialize(in, "Action");
+}
+
+void CVornAnimatorOnKeyPress::writeContent(CVornSerializer* writer) const
+{
+	writer->writeInt(KeyEvent);
+	writer->writeInt(Key);
+	writer->writeBool(OnlyIfCameraActive);
+	writer->writeInt(0); // reserved
+	Action.write(writer);
+}
+
+void CVornAnimatorOnKeyPress::readContent(CVornDeserializer* reader)
+{
+	KeyEvent = reader->readInt();
+	Key = reader->readInt();
+	OnlyIfCameraActive = reader->readBool();
+	reader->readInt(); // reserved
+	Action.read(reader);
+}
+
+void CVornAnimatorOnKeyPress::setNode(scene::ISceneNode* node)
+{
+	Node = node;
+	Registration.set(SceneManager, this, node != nullptr);
+}
+
+} // namespace tandril

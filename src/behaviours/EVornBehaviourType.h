@@ -1,0 +1,30 @@
+#ifndef TANDRIL_BEHAVIOURS_EVORNBEHAVIOURTYPE_H
+#define TANDRIL_BEHAVIOURS_EVORNBEHAVIOURTYPE_H
+
+#include <irrTypes.h>
+
+namespace tandril
+{
+
+//! Behaviour type ids as getType() reports them and the document stores them.
+enum E_VORN_BEHAVIOUR_TYPE : irr::s32
+{
+	EVBT_ROTATION = 100,
+	EVBT_FLY_STRAIGHT = 101,
+	EVBT_FLY_CIRCLE = 102,
+	EVBT_COLLISION_RESPONSE = 103,
+	EVBT_CAMERA_FPS = 104,
+	EVBT_CAMERA_MODEL_VIEWER = 105,
+	EVBT_FOLLOW_PATH = 106,
+	EVBT_ON_CLICK = 107,
+	EVBT_ON_COLLIDE = 108,
+	EVBT_ANIMATE_TEXTURES = 109,
+	EVBT_ON_MOUSE_MOVE = 110,
+	EVBT_TIMER = 111,
+	EVBT_ON_KEY_PRESS = 112,
+	EVBT_GAME_AI = 113
+};
+
+} // namespace tandril
+
+#endif

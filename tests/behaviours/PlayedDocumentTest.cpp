@@ -1,0 +1,167 @@
+// Event behaviours in a published document played by the player: the
+// collision world reaches the click behaviours, input goes through the
+// player's event path, actions run in the frame.
+#include "actions/CTDActionHandler.h"
+#include "behaviours/CBehaviourTest.h"
+#include "behaviours/CCountingAction.h"
+#include "behaviours/CVornAnimatorOnClick.h"
+#include "behaviours/CVornAnimatorOnMouseMove.h"
+#include "platform/CManualClock.h"
+#include "player/CPlayer.h"
+#include "player/SExecutableTrailer.h"
+#include "scene/CVornAnimatorLookup.h"
+#include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
+
+#include <irrlicht.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace irr;
+using namespace tandril;
+using namespace tandril::test;
+using F = CVornFixtures;
+using Bytes = F::Bytes;
+
+namespace
+{
+
+class PlayedDocumentTest : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		delete Player;
+		Clock->drop();
+	}
+
+	//! A published program on the null renderer carrying the document.
+	void play(const Bytes& document)
+	{
+		std::vector<unsigned char> program(100, 0x90);
+		program.insert(program.end(), document.begin(), document.end());
+		SExecutableTrailer trailer;
+		trailer.Magic = SExecutableTrailer::MagicValue;
+		trailer.DocumentOffset = 100;
+		trailer.DocumentSize = u32(document.size());
+		trailer.DriverType = 0;
+		unsigned char encoded[SExecutableTrailer::Size];
+		trailer.encode(encoded);
+		program.insert(program.end(), encoded, encoded + sizeof(encoded));
+		ProgramPath = Directory.write("program", program);
+		SPlayerEnvironment environment;
+		environment.ExecutablePath = ProgramPath.c_str();
+		environment.Clock = Clock;
+		Player = new CPlayer(false, true, nullptr, environment);
+		ASSERT_NE(Player->getDevice(), nullptr);
+		ASSERT_NE(Player->getCurrentSceneManager(), nullptr);
+	}
+
+	scene::ISceneManager* manager() const { return Player->getCurrentSceneManager(); }
+
+	//! The behaviour of a type on the named node.
+	scene::ISceneNodeAnimator* behaviourOf(const char* node, s32 type) const
+	{
+		return CVornAnimatorLookup::getAnimatorOfType(manager()->getSceneNodeFromName(node), type);
+	}
+
+	//! One frame of the main loop after the given time.
+	void frame(u32 milliseconds = 16)
+	{
+		Clock->advance(milliseconds);
+		Player->drawFrame();
+	}
+
+	bool mouse(EMOUSE_INPUT_EVENT kind, const core::vector3df& over)
+	{
+		const core::position2di at = manager()->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(over);
+		SEvent event{};
+		event.EventType = EET_MOUSE_INPUT_EVENT;
+		event.MouseInput.Event = kind;
+		event.MouseInput.X = at.X;
+		event.MouseInput.Y = at.Y;
+		return Player->OnEvent(event);
+	}
+
+	CTemporaryDirectory Directory;
+	std::string ProgramPath;
+	CManualClock* Clock = new CManualClock(1000, 5000);
+	CPlayer* Player = nullptr;
+};
+
+Bytes clickBehaviour(bool occlusion)
+{
+	CByteBuilder click;
+	click.s32(107).u8(0).u8(occlusion ? 1 : 0).s32(0).s32(1).chunkHeader(29, 0);
+	return F::chunk(25, click.bytes());
+}
+
+//! A camera at z = -10 looking along +z; a wall of the collision world at
+//! z = 0 spanning x and y from -5 to 5; a target behind its middle and one
+//! beside it, each with a click behaviour.
+Bytes wallDocument(bool hiddenOcclusion = true)
+{
+	const Bytes graph = F::root(F::join({
+		F::node("fcam", 1, "eye", {0, 0, -10}, {}, {1, 1, 1}, true, 0, F::cameraPayload({0, 0, 0}, true)),
+		F::node("fmsh", 2, "wall", {0, 0, 0}, {}, {1, 1, 1}, true, 0,
+			F::meshPayload({F::quad(5, 0, "")}, true, {-5, -5, 0}, {5, 5, 0})),
+		F::node("fmsh", 3, "hidden", {0, 0, 5}, {}, {1, 1, 1}, true, 0,
+			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}), clickBehaviour(hiddenOcclusion)})),
+		F::node("fmsh", 4, "open", {10, 0, 5}, {}, {1, 1, 1}, true, 0,
+			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}), clickBehaviour(true)})),
+	}));
+	return F::document(0, F::settings("Wall"), {F::scene3D("Yard", 0xFF000000, {0, 0, -10}, {}, graph)});
+}
+
+TEST_F(PlayedDocumentTest, AClickOnAMeshBehindAWallOfTheCollisionWorldDoesNotFire)
+{
+	play(wallDocument());
+	auto* hidden = dynamic_cast<CVornAnimatorOnClick*>(behaviourOf("hidden", 107));
+	auto* open = dynamic_cast<CVornAnimatorOnClick*>(behaviourOf("open", 107));
+	ASSERT_NE(hidden, nullptr);
+	ASSERT_NE(open, nullptr);
+	ASSERT_NE(Player->getCurrentCollisionWorld(), nullptr);
+	EXPECT_EQ(hidden->getWorldTriangleSelector(), Player->getCurrentCollisionWorld());
+	EXPECT_EQ(open->getWorldTriangleSelector(), Player->getCurrentCollisionWorld());
+
+	SActionLog log;
+	for (CVornAnimatorOnClick* click : {hidden, open})
+	{
+		CTDActionHandler* list = click->getAction().get();
+		ASSERT_NE(list, nullptr);
+		CCountingAction* action = new CCountingAction(log);
+		list->addAction(action);
+		action->drop();
+	}
+	frame();
+	EXPECT_TRUE(hidden->isRegistered());
+
+	EXPECT_FALSE(mouse(EMIE_LMOUSE_LEFT_UP, {0, 0, 5}));
+	frame();
+	EXPECT_EQ(log.count(), 0u) << "the wall hides the mesh";
+
+	EXPECT_FALSE(mouse(EMIE_LMOUSE_LEFT_UP, {10, 0, 5}));
+	frame();
+	ASSERT_EQ(log.count(), 1u);
+	EXPECT_EQ(log.CurrentNodes[0], "open");
+}
+
+TEST_F(PlayedDocumentTest, WithoutTheOcclusionTestTheWallDoesNotHide)
+{
+	play(wallDocument(false));
+	auto* hidden = dynamic_cast<CVornAnimatorOnClick*>(behaviourOf("hidden", 107));
+	ASSERT_NE(hidden, nullptr);
+	SActionLog log;
+	CCountingAction* action = new CCountingAction(log);
+	hidden->getAction().get()->addAction(action);
+	action->drop();
+	frame();
+	mouse(EMIE_LMOUSE_LEFT_UP, {0, 0, 5});
+	frame();
+	EXPECT_EQ(log.count(), 1u);
+}
+
+} // namespace
