@@ -194,3 +194,64 @@ TEST(InspectCommandTest, FailsWithTheReasonForWhatDoesNotLoad)
 }
 
 } // namespace
+
+namespace
+{
+
+//! A mesh with a click, a key and a timer behaviour, and a record of a
+//! behaviour kind the player does not have.
+Bytes behaviourDocument()
+{
+	CByteBuilder emptyList;
+	emptyList.chunkHeader(29, 0);
+	CByteBuilder click;
+	click.s32(107).u8(1).u8(0).s32(0).s32(1).append(emptyList.bytes());
+	CByteBuilder key;
+	key.s32(112).s32(1).s32(38).u8(1).s32(0).s32(0);
+	CByteBuilder timer;
+	timer.s32(111).s32(750).s32(0).s32(0);
+	CByteBuilder rotation;
+	rotation.s32(100).f32(0).f32(1).f32(0);
+	const Bytes behaviours = F::join({F::chunk(25, click.bytes()), F::chunk(25, key.bytes()),
+		F::chunk(25, rotation.bytes()), F::chunk(25, timer.bytes())});
+	const Bytes room = F::scene3D("Room", 0xFF000000, {0, 0, -10}, {},
+		F::root(F::node("fmsh", 3, "button", {}, {}, {1, 1, 1}, true, 0,
+			F::join({F::meshPayload({F::quad(1, 0, "")}), behaviours}))));
+	return F::document(0, F::settings("Behaviours"), {room});
+}
+
+TEST(InspectCommandTest, ShowsEachNodesBehavioursWithTheirSettingsAndLists)
+{
+	CTemporaryDirectory directory;
+	const std::string path = directory.write("behaviours.vorn", behaviourDocument());
+	const SRun run = inspect({path, "--json"});
+	ASSERT_EQ(run.Code, 0) << run.Err;
+	const json report = json::parse(run.Out);
+	const json& button = report["scenes"][0]["nodes"][0];
+	ASSERT_EQ(button["behaviours"].size(), 3u) << "the rotation record is skipped";
+
+	const json& click = button["behaviours"][0];
+	EXPECT_EQ(click["type"], 107);
+	EXPECT_EQ(click["kind"], "OnClick");
+	EXPECT_EQ(click["settings"]["BoundingBoxTestOnly"], true);
+	EXPECT_EQ(click["settings"]["NoClickWhenOccluded"], false);
+	EXPECT_EQ(click["settings"]["Action"], json::array()) << "an empty list";
+
+	const json& key = button["behaviours"][1];
+	EXPECT_EQ(key["kind"], "OnKeyPress");
+	EXPECT_EQ(key["settings"]["KeyEvent"], "Key Left Up");
+	EXPECT_EQ(key["settings"]["Key"], "Up");
+	EXPECT_FALSE(key["settings"].contains("OnlyIfCameraActive")) << "shown for cameras only";
+	EXPECT_EQ(key["settings"]["Action"], nullptr) << "no list";
+
+	const json& timer = button["behaviours"][2];
+	EXPECT_EQ(timer["kind"], "Timer");
+	EXPECT_EQ(timer["settings"]["IntervalMS"], 750);
+
+	const SRun text = inspect({path});
+	ASSERT_EQ(text.Code, 0) << text.Err;
+	EXPECT_NE(text.Out.find("kind: \"OnKeyPress\""), std::string::npos) << text.Out;
+	EXPECT_NE(text.Out.find("IntervalMS: 750"), std::string::npos) << text.Out;
+}
+
+} // namespace

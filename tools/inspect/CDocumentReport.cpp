@@ -1,5 +1,7 @@
 #include "inspect/CDocumentReport.h"
 
+#include "inspect/CBehaviourReport.h"
+
 #include "document/CVornDocument.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
@@ -90,7 +92,7 @@ ordered_json describeNode(scene::ISceneNode* node)
 	return {{"type", typeName(u32(node->getType()))}, {"id", node->getID()}, {"name", node->getName()},
 		{"position", vector(node->getPosition())}, {"rotation", vector(node->getRotation())},
 		{"scale", vector(node->getScale())}, {"visible", node->isVisible()}, {"materials", node->getMaterialCount()},
-		{"payload", payload(node)}, {"children", children}};
+		{"payload", payload(node)}, {"behaviours", CBehaviourReport::describe(node)}, {"children", children}};
 }
 
 ordered_json describeScene(s32 index, CVornScene* scene)

@@ -1,0 +1,133 @@
+#include "inspect/CBehaviourReport.h"
+
+#include "actions/CTDActionHandler.h"
+#include "behaviours/EVornBehaviourType.h"
+#include "scene/CVornAttributes.h"
+
+#include <IFileSystem.h>
+#include <ISceneManager.h>
+#include <ISceneNode.h>
+#include <ISceneNodeAnimator.h>
+
+#include <string>
+
+using namespace irr;
+using nlohmann::ordered_json;
+
+namespace tandril::tools
+{
+
+namespace
+{
+
+const char* kindName(s32 type)
+{
+	switch (type)
+	{
+	case EVBT_ROTATION: return "Rotation";
+	case EVBT_FLY_STRAIGHT: return "FlyStraight";
+	case EVBT_FLY_CIRCLE: return "FlyCircle";
+	case EVBT_COLLISION_RESPONSE: return "CollisionResponse";
+	case EVBT_CAMERA_FPS: return "CameraFPS";
+	case EVBT_CAMERA_MODEL_VIEWER: return "CameraModelViewer";
+	case EVBT_FOLLOW_PATH: return "FollowPath";
+	case EVBT_ON_CLICK: return "OnClick";
+	case EVBT_ON_COLLIDE: return "OnCollide";
+	case EVBT_ANIMATE_TEXTURES: return "AnimateTextures";
+	case EVBT_ON_MOUSE_MOVE: return "OnMouseMove";
+	case EVBT_TIMER: return "Timer";
+	case EVBT_ON_KEY_PRESS: return "OnKeyPress";
+	case EVBT_GAME_AI: return "GameAI";
+	default: return "engine";
+	}
+}
+
+ordered_json describeList(CTDActionHandler* list, scene::ISceneManager* manager);
+
+//! Every attribute as a JSON value; lists (reference-counted attributes
+//! holding an action list) as their actions, other pointers as null.
+ordered_json describeAttributes(CVornAttributes& attributes, scene::ISceneManager* manager)
+{
+	ordered_json out = ordered_json::object();
+	for (u32 i = 0; i < attributes.getAttributeCount(); ++i)
+	{
+		const s32 index = s32(i);
+		const std::string name = attributes.getAttributeName(index);
+		if (attributes.isRefCountedUserPointer(name.c_str()))
+		{
+			CTDActionHandler* list =
+				dynamic_cast<CTDActionHandler*>(attributes.getAttributeAsRefCountedUserPointer(name.c_str()));
+			out[name] = describeList(list, manager);
+			continue;
+		}
+		switch (attributes.getAttributeType(index))
+		{
+		case io::EAT_BOOL:
+			out[name] = attributes.getAttributeAsBool(index);
+			break;
+		case io::EAT_INT:
+			out[name] = attributes.getAttributeAsInt(index);
+			break;
+		case io::EAT_FLOAT:
+			out[name] = attributes.getAttributeAsFloat(index);
+			break;
+		case io::EAT_ENUM:
+			out[name] = attributes.getAttributeAsEnumeration(index);
+			break;
+		case io::EAT_USER_POINTER:
+			out[name] = nullptr;
+			break;
+		default:
+			out[name] = attributes.getAttributeAsString(index).c_str();
+			break;
+		}
+	}
+	return out;
+}
+
+CVornAttributes* createAttributes(scene::ISceneManager* manager)
+{
+	io::IAttributes* inner = manager->getFileSystem()->createEmptyAttributes();
+	CVornAttributes* attributes = new CVornAttributes(inner);
+	inner->drop();
+	return attributes;
+}
+
+ordered_json describeList(CTDActionHandler* list, scene::ISceneManager* manager)
+{
+	if (!list)
+		return nullptr;
+	ordered_json actions = ordered_json::array();
+	for (s32 i = 0; i < list->getActionCount(); ++i)
+	{
+		ITDAction* action = list->getAction(i);
+		if (!action)
+			continue;
+		CVornAttributes* attributes = createAttributes(manager);
+		action->writeAttributes(attributes, manager);
+		actions.push_back({{"type", action->getType()}, {"settings", describeAttributes(*attributes, manager)}});
+		attributes->drop();
+	}
+	return actions;
+}
+
+} // namespace
+
+ordered_json CBehaviourReport::describe(scene::ISceneNode* node)
+{
+	ordered_json out = ordered_json::array();
+	scene::ISceneManager* manager = node ? node->getSceneManager() : nullptr;
+	if (!manager)
+		return out;
+	for (scene::ISceneNodeAnimator* behaviour : node->getAnimators())
+	{
+		const s32 type = s32(behaviour->getType());
+		CVornAttributes* attributes = createAttributes(manager);
+		behaviour->serializeAttributes(attributes);
+		out.push_back({{"type", type}, {"kind", kindName(type)}, {"settings", describeAttributes(*attributes, manager)}});
+		attributes->drop();
+	}
+	return out;
+}
+
+} // namespace tandril::tools

@@ -1,0 +1,25 @@
+#ifndef TANDRIL_TOOLS_CBEHAVIOURREPORT_H
+#define TANDRIL_TOOLS_CBEHAVIOURREPORT_H
+
+#include <nlohmann/json.hpp>
+
+namespace irr::scene
+{
+class ISceneNode;
+}
+
+namespace tandril::tools
+{
+
+//! Describes a node's behaviours as JSON: each one's type, kind and
+//! settings as it exchanges them with the authoring tool, with its action
+//! lists spelled out action by action (nested lists included).
+class CBehaviourReport
+{
+public:
+	static nlohmann::ordered_json describe(irr::scene::ISceneNode* node);
+};
+
+} // namespace tandril::tools
+
+#endif
