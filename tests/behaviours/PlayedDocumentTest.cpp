@@ -3,13 +3,12 @@
 // player's event path, actions run in the frame.
 #include "actions/CTDActionHandler.h"
 #include "behaviours/CBehaviourTest.h"
-#include "behaviours/CCountingAction.h"
 #include "behaviours/CVornAnimatorOnClick.h"
-#include "behaviours/CVornAnimatorOnMouseMove.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
 #include "player/SExecutableTrailer.h"
 #include "scene/CVornAnimatorLookup.h"
+#include "script/ITDVariable.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 
@@ -92,16 +91,22 @@ protected:
 	CPlayer* Player = nullptr;
 };
 
-Bytes clickBehaviour(bool occlusion)
+//! A click behaviour whose list adds 1 to the variable named counter.
+Bytes clickBehaviour(bool occlusion, const std::string& counter)
 {
+	CByteBuilder action;
+	action.s32(16).s32(0).string(counter).s32(1).s32(0).string("1"); // add the literal 1
+	CByteBuilder list;
+	list.chunkHeader(29, std::int32_t(action.size() + 6)).chunkHeader(30, std::int32_t(action.size()));
+	list.append(action.bytes());
 	CByteBuilder click;
-	click.s32(107).u8(0).u8(occlusion ? 1 : 0).s32(0).s32(1).chunkHeader(29, 0);
+	click.s32(107).u8(0).u8(occlusion ? 1 : 0).s32(0).s32(1).append(list.bytes());
 	return F::chunk(25, click.bytes());
 }
 
 //! A camera at z = -10 looking along +z; a wall of the collision world at
 //! z = 0 spanning x and y from -5 to 5; a target behind its middle and one
-//! beside it, each with a click behaviour.
+//! beside it, each with a click behaviour counting its clicks.
 Bytes wallDocument(bool hiddenOcclusion = true)
 {
 	const Bytes graph = F::root(F::join({
@@ -109,9 +114,11 @@ Bytes wallDocument(bool hiddenOcclusion = true)
 		F::node("fmsh", 2, "wall", {0, 0, 0}, {}, {1, 1, 1}, true, 0,
 			F::meshPayload({F::quad(5, 0, "")}, true, {-5, -5, 0}, {5, 5, 0})),
 		F::node("fmsh", 3, "hidden", {0, 0, 5}, {}, {1, 1, 1}, true, 0,
-			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}), clickBehaviour(hiddenOcclusion)})),
+			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}),
+				clickBehaviour(hiddenOcclusion, "HiddenClicks")})),
 		F::node("fmsh", 4, "open", {10, 0, 5}, {}, {1, 1, 1}, true, 0,
-			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}), clickBehaviour(true)})),
+			F::join({F::meshPayload({F::quad(1, 0, "")}, false, {-1, -1, 0}, {1, 1, 0}),
+				clickBehaviour(true, "OpenClicks")})),
 	}));
 	return F::document(0, F::settings("Wall"), {F::scene3D("Yard", 0xFF000000, {0, 0, -10}, {}, graph)});
 }
@@ -126,42 +133,47 @@ TEST_F(PlayedDocumentTest, AClickOnAMeshBehindAWallOfTheCollisionWorldDoesNotFir
 	ASSERT_NE(Player->getCurrentCollisionWorld(), nullptr);
 	EXPECT_EQ(hidden->getWorldTriangleSelector(), Player->getCurrentCollisionWorld());
 	EXPECT_EQ(open->getWorldTriangleSelector(), Player->getCurrentCollisionWorld());
-
-	SActionLog log;
-	for (CVornAnimatorOnClick* click : {hidden, open})
-	{
-		CTDActionHandler* list = click->getAction().get();
-		ASSERT_NE(list, nullptr);
-		CCountingAction* action = new CCountingAction(log);
-		list->addAction(action);
-		action->drop();
-	}
+	ASSERT_NE(hidden->getAction().get(), nullptr);
+	EXPECT_EQ(hidden->getAction().get()->getActionCount(), 1);
 	frame();
 	EXPECT_TRUE(hidden->isRegistered());
 
 	EXPECT_FALSE(mouse(EMIE_LMOUSE_LEFT_UP, {0, 0, 5}));
 	frame();
-	EXPECT_EQ(log.count(), 0u) << "the wall hides the mesh";
+	EXPECT_EQ(Player->getVariable("HiddenClicks", false), nullptr) << "the wall hides the mesh";
 
 	EXPECT_FALSE(mouse(EMIE_LMOUSE_LEFT_UP, {10, 0, 5}));
 	frame();
-	ASSERT_EQ(log.count(), 1u);
-	EXPECT_EQ(log.CurrentNodes[0], "open");
+	ITDVariable* clicks = Player->getVariable("OpenClicks", false);
+	ASSERT_NE(clicks, nullptr);
+	EXPECT_EQ(clicks->getValueAsInt(), 1);
+	// Once acted on, the click does not fire again; a second click does.
+	frame();
+	mouse(EMIE_LMOUSE_LEFT_UP, {10, 0, 5});
+	frame();
+	EXPECT_EQ(clicks->getValueAsInt(), 2);
+	EXPECT_EQ(Player->getVariable("HiddenClicks", false), nullptr);
 }
 
 TEST_F(PlayedDocumentTest, WithoutTheOcclusionTestTheWallDoesNotHide)
 {
 	play(wallDocument(false));
-	auto* hidden = dynamic_cast<CVornAnimatorOnClick*>(behaviourOf("hidden", 107));
-	ASSERT_NE(hidden, nullptr);
-	SActionLog log;
-	CCountingAction* action = new CCountingAction(log);
-	hidden->getAction().get()->addAction(action);
-	action->drop();
 	frame();
 	mouse(EMIE_LMOUSE_LEFT_UP, {0, 0, 5});
 	frame();
-	EXPECT_EQ(log.count(), 1u);
+	ITDVariable* clicks = Player->getVariable("HiddenClicks", false);
+	ASSERT_NE(clicks, nullptr);
+	EXPECT_EQ(clicks->getValueAsInt(), 1);
+}
+
+TEST_F(PlayedDocumentTest, AClickReleasedTooLongBeforeTheNextFrameNeverFires)
+{
+	play(wallDocument());
+	frame();
+	mouse(EMIE_LMOUSE_LEFT_UP, {10, 0, 5});
+	frame(1600);
+	frame();
+	EXPECT_EQ(Player->getVariable("OpenClicks", false), nullptr);
 }
 
 } // namespace
