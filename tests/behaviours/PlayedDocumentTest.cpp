@@ -176,4 +176,99 @@ TEST_F(PlayedDocumentTest, AClickReleasedTooLongBeforeTheNextFrameNeverFires)
 	EXPECT_EQ(Player->getVariable("OpenClicks", false), nullptr);
 }
 
+//! An action list chunk holding the given action payloads (each with its type).
+Bytes actionList(const std::vector<CByteBuilder>& actions)
+{
+	Bytes children;
+	for (const CByteBuilder& action : actions)
+		children = F::join({children, F::chunk(30, action.bytes())});
+	return F::chunk(29, children);
+}
+
+CByteBuilder setVariable(const std::string& name, std::int32_t operation, const std::string& value)
+{
+	CByteBuilder action;
+	action.s32(16).s32(0).string(name).s32(operation).s32(0).string(value);
+	return action;
+}
+
+CByteBuilder ifVariable(const std::string& name, std::int32_t condition, const std::string& value, const Bytes& list)
+{
+	CByteBuilder action;
+	action.s32(17).s32(0).string(name).s32(condition).s32(0).string(value).s32(1).append(list);
+	return action;
+}
+
+//! A node "brain" with a timer counting seconds in Ticks and a key
+//! behaviour for Space that, once Ticks is above 1, adds 10 to Score and
+//! marks a Bonus when Score is 10.
+Bytes counterDocument()
+{
+	CByteBuilder timer;
+	timer.s32(111).s32(1000).s32(0).s32(1).append(actionList({setVariable("Ticks", 1, "1")}));
+	const Bytes bonus = actionList({setVariable("Bonus", 0, "yes")});
+	const Bytes scoring = actionList({setVariable("Score", 1, "10"), ifVariable("Score", 0, "10", bonus)});
+	CByteBuilder key;
+	key.s32(112).s32(0).s32(32).u8(1).s32(0).s32(1).append(actionList({ifVariable("Ticks", 2, "1", scoring)}));
+	CByteBuilder dummy;
+	F::box(dummy, {-1, -1, -1}, {1, 1, 1});
+	for (int i = 0; i < 16; ++i)
+		dummy.f32(i % 5 == 0 ? 1.f : 0.f);
+	const Bytes graph = F::root(F::join({
+		F::node("fcam", 1, "eye", {0, 0, -10}, {}, {1, 1, 1}, true, 0, F::cameraPayload({0, 0, 0}, true)),
+		F::node("fdyt", 2, "brain", {}, {}, {1, 1, 1}, true, 0,
+			F::join({F::chunk(10, dummy.bytes()), F::chunk(25, timer.bytes()), F::chunk(25, key.bytes())})),
+	}));
+	return F::document(0, F::settings("Counter"), {F::scene3D("Room", 0xFF000000, {}, {}, graph)});
+}
+
+TEST_F(PlayedDocumentTest, TimerAndKeyBehavioursRunNestedSetAndIfListsOnInput)
+{
+	play(counterDocument());
+	const auto value = [this](const char* name) -> std::string {
+		ITDVariable* variable = Player->getVariable(name, false);
+		return variable ? variable->getValueAsString() : "(none)";
+	};
+	const auto space = [this] {
+		for (bool down : {true, false})
+		{
+			SEvent event{};
+			event.EventType = EET_KEY_INPUT_EVENT;
+			event.KeyInput.Key = KEY_SPACE;
+			event.KeyInput.PressedDown = down;
+			EXPECT_FALSE(Player->OnEvent(event));
+		}
+	};
+
+	// 62 frames of 16 ms: 992 ms, not yet a second.
+	for (int i = 0; i < 62; ++i)
+		frame();
+	EXPECT_EQ(value("Ticks"), "(none)");
+	frame();
+	EXPECT_EQ(value("Ticks"), "1");
+
+	// Ticks is not above 1 yet: the key runs its If, which does nothing.
+	space();
+	frame();
+	EXPECT_EQ(value("Score"), "(none)");
+
+	for (int i = 0; i < 63; ++i)
+		frame();
+	EXPECT_EQ(value("Ticks"), "2");
+	space();
+	frame();
+	EXPECT_EQ(value("Score"), "10");
+	EXPECT_EQ(value("Bonus"), "yes");
+
+	// Once acted on the press is spent; the next press scores again, but
+	// the inner If no longer holds.
+	frame();
+	EXPECT_EQ(value("Score"), "10");
+	Player->getVariable("Bonus", false)->setValueAsString("no");
+	space();
+	frame();
+	EXPECT_EQ(value("Score"), "20");
+	EXPECT_EQ(value("Bonus"), "no");
+}
+
 } // namespace
