@@ -39,7 +39,11 @@ const c8* CVornVariable::getValueAsString()
 {
 	if (Type == EVT_INT)
 	{
-		StringValue = core::stringc(IntValue);
+		// Not the engine's integer constructor: it negates the value first,
+		// which turns the smallest int32 into garbage.
+		c8 buffer[16];
+		std::snprintf(buffer, sizeof(buffer), "%d", int(IntValue));
+		StringValue = buffer;
 	}
 	else if (Type == EVT_FLOAT)
 	{

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VariableConversionTest,
 	::testing::Values(
 		SConversionCase{"new variable", [](CVornVariable&) {}, "0", 0, 0.f},
 		SConversionCase{"integer", [](CVornVariable& v) { v.setValueAsInt(-42); }, "-42", -42, -42.f},
+		SConversionCase{"smallest integer", [](CVornVariable& v) { v.setValueAsInt(-2147483647 - 1); }, "-2147483648", -2147483647 - 1, -2147483648.f},
 		SConversionCase{"whole float", [](CVornVariable& v) { v.setValueAsFloat(3.0f); }, "3", 3, 3.f},
 		SConversionCase{"fraction", [](CVornVariable& v) { v.setValueAsFloat(2.5f); }, "2.500000", 2, 2.5f},
 		SConversionCase{"negative fraction", [](CVornVariable& v) { v.setValueAsFloat(-0.25f); }, "-0.250000", 0, -0.25f},

@@ -1,0 +1,40 @@
+#include "actions/CVariableActionTest.h"
+
+#include "script/ITDVariable.h"
+
+namespace tandril::test
+{
+
+void CVariableActionTest::SetUp()
+{
+	SPlayerEnvironment environment;
+	environment.ExecutablePath = "/nonexistent/program";
+	environment.DeviceFactory = &Factory;
+	Player = new CPlayer(false, true, nullptr, environment);
+	ASSERT_EQ(Player->getDevice(), nullptr);
+	Services = new irr::carve::CCarveServices(nullptr, nullptr);
+	Services->setControlInterface(Player);
+}
+
+void CVariableActionTest::TearDown()
+{
+	if (Services)
+		Services->drop();
+	delete Player;
+}
+
+ITDVariable* CVariableActionTest::variable(const char* name) const
+{
+	return Player->getVariable(name, false);
+}
+
+std::string CVariableActionTest::describe(const char* name) const
+{
+	ITDVariable* found = variable(name);
+	if (!found)
+		return "missing";
+	const char* type = found->isString() ? "s" : found->isInt() ? "i" : "f";
+	return std::string(type) + " " + found->getValueAsString();
+}
+
+} // namespace tandril::test
