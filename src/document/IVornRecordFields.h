@@ -48,7 +48,9 @@ enum E_VORN_RECORD_STRUCTURE
 	EVRS_NODE_RECORD,
 	EVRS_MATERIAL,
 	EVRS_STATIC_MESH,
-	EVRS_MESH_BUFFER
+	EVRS_MESH_BUFFER,
+	//! An action list (its chunk with one chunk per action) under "Actions".
+	EVRS_ACTION_LIST
 };
 
 //! One named value of an enumerated int32; lists end with a null name.
@@ -82,6 +84,9 @@ public:
 	//! An int32 that is kept for the format's sake: written as 0, ignored
 	//! when read, absent from JSON.
 	virtual void reserved() = 0;
+	//! An int32 flag that says whether something follows: 1 when JSON holds
+	//! name, else 0. Absent from JSON itself.
+	virtual irr::s32 presenceFlag(const char* name) = 0;
 	//! An int32 ARGB colour; "#AARRGGBB" in JSON.
 	virtual irr::u32 colour(const char* name, irr::u32 fallback) = 0;
 	//! An int32 whose listed values go by name; other values stay numbers.

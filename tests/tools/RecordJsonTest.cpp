@@ -1,6 +1,11 @@
 // JSON descriptions of documents: writer output through unpack and pack,
 // every registered record type from its fallbacks, and hand-written JSON
 // against hand-assembled bytes.
+#include "actions/CTDActionHandler.h"
+#include "actions/ETDActionType.h"
+#include "actions/ITDAction.h"
+#include "actions/createActionByType.h"
+#include "document/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "document/CVornRecordDescriptions.h"
 #include "document/CVornSerializer.h"
@@ -260,6 +265,38 @@ TEST_F(RecordJsonTest, HandWrittenNodeRecordGivesHandAssembledBytes)
 	// F::node gives the whole chunk 9; the record is its content.
 	const std::vector<u8> expected(record9.begin() + 6, record9.end());
 	EXPECT_EQ(encoder.encodeRecord(EVRF_STRUCTURE, EVRS_NODE_RECORD), expected);
+}
+
+TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnReader)
+{
+	const json action = json::parse(R"J({"VariableName": "score", "If": "Is bigger than (>)", "Value": "10",
+		"Actions": [{"type": "SetOrChangeAVariable", "VariableName": "won", "Operation": "Add (+)", "Value": "1"}]})J");
+	CNoAssets assets;
+	CRecordEncoder encoder(action, assets);
+	const std::vector<u8> bytes = encoder.encodeRecord(EVRF_ACTION, ETAT_IF);
+
+	CByteBuilder set;
+	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("won").s32(1).s32(0).string("1");
+	CByteBuilder expected;
+	expected.s32(0).string("score").s32(2).s32(0).string("10").s32(1).append(
+		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+	EXPECT_EQ(bytes, expected.bytes());
+
+	// The action's own reader takes exactly these bytes, and its writer
+	// gives them back.
+	io::IReadFile* file = createReadFile(bytes);
+	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	file->drop();
+	ITDAction* created = createActionByType(ETAT_IF, nullptr, Device);
+	ASSERT_NE(created, nullptr);
+	created->readContent(reader);
+	EXPECT_TRUE(reader->isAtEnd());
+	CVornSerializer* writer = new CVornSerializer();
+	created->writeContent(writer);
+	EXPECT_EQ(writer->getBuffer(), bytes);
+	writer->drop();
+	created->drop();
+	reader->drop();
 }
 
 } // namespace

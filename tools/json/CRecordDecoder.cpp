@@ -196,6 +196,16 @@ void CRecordDecoder::reserved()
 		fail("the record ends inside a reserved field");
 }
 
+s32 CRecordDecoder::presenceFlag(const char*)
+{
+	if (ProbeNames)
+		return 0;
+	const s32 value = Reader->readInt();
+	if (position() > level().End)
+		fail("the record ends inside a flag");
+	return value;
+}
+
 u32 CRecordDecoder::colour(const char* name, u32 fallback)
 {
 	if (probing(name))

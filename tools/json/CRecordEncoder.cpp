@@ -199,6 +199,16 @@ void CRecordEncoder::reserved()
 		Writer->writeInt(0);
 }
 
+s32 CRecordEncoder::presenceFlag(const char* name)
+{
+	if (ProbeNames)
+		return 0;
+	const json* scope = Scopes.back().Value;
+	const s32 value = scope->is_object() && scope->contains(name) ? 1 : 0;
+	Writer->writeInt(value);
+	return value;
+}
+
 u32 CRecordEncoder::colour(const char* name, u32 fallback)
 {
 	if (probing(name))

@@ -45,6 +45,7 @@ public:
 	irr::u8 byte8(const char* name, irr::u8 fallback) override;
 	irr::u16 uint16(const char* name, irr::u16 fallback) override;
 	void reserved() override;
+	irr::s32 presenceFlag(const char* name) override;
 	irr::u32 colour(const char* name, irr::u32 fallback) override;
 	irr::s32 enumeration(const char* name, const SVornEnumValue* values, irr::s32 fallback) override;
 	irr::u32 fourCC(const char* name, irr::u32 fallback) override;
