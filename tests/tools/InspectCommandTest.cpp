@@ -206,8 +206,17 @@ Bytes behaviourDocument()
 	emptyList.chunkHeader(29, 0);
 	CByteBuilder click;
 	click.s32(107).u8(1).u8(0).s32(0).s32(1).append(emptyList.bytes());
+	// Key Up: if Score equals 3, set Score to 0.
+	CByteBuilder set;
+	set.s32(16).s32(0).string("Score").s32(0).s32(0).string("0");
+	CByteBuilder inner;
+	inner.chunkHeader(29, std::int32_t(set.size() + 6)).chunkHeader(30, std::int32_t(set.size())).append(set.bytes());
+	CByteBuilder condition;
+	condition.s32(17).s32(0).string("Score").s32(0).s32(0).string("3").s32(1).append(inner.bytes());
 	CByteBuilder key;
-	key.s32(112).s32(1).s32(38).u8(1).s32(0).s32(0);
+	key.s32(112).s32(1).s32(38).u8(1).s32(0).s32(1);
+	key.chunkHeader(29, std::int32_t(condition.size() + 6)).chunkHeader(30, std::int32_t(condition.size()));
+	key.append(condition.bytes());
 	CByteBuilder timer;
 	timer.s32(111).s32(750).s32(0).s32(0);
 	CByteBuilder rotation;
@@ -242,11 +251,21 @@ TEST(InspectCommandTest, ShowsEachNodesBehavioursWithTheirSettingsAndLists)
 	EXPECT_EQ(key["settings"]["KeyEvent"], "Key Left Up");
 	EXPECT_EQ(key["settings"]["Key"], "Up");
 	EXPECT_FALSE(key["settings"].contains("OnlyIfCameraActive")) << "shown for cameras only";
-	EXPECT_EQ(key["settings"]["Action"], nullptr) << "no list";
+	const json& actions = key["settings"]["Action"];
+	ASSERT_EQ(actions.size(), 1u);
+	EXPECT_EQ(actions[0]["type"], 17);
+	EXPECT_EQ(actions[0]["settings"]["VariableName"], "Score");
+	EXPECT_EQ(actions[0]["settings"]["Value"], "3");
+	const json& nested = actions[0]["settings"]["Action"];
+	ASSERT_EQ(nested.size(), 1u);
+	EXPECT_EQ(nested[0]["type"], 16);
+	EXPECT_EQ(nested[0]["settings"]["VariableName"], "Score");
+	EXPECT_EQ(nested[0]["settings"]["Value"], "0");
 
 	const json& timer = button["behaviours"][2];
 	EXPECT_EQ(timer["kind"], "Timer");
 	EXPECT_EQ(timer["settings"]["IntervalMS"], 750);
+	EXPECT_EQ(timer["settings"]["Action"], nullptr) << "no list";
 
 	const SRun text = inspect({path});
 	ASSERT_EQ(text.Code, 0) << text.Err;
