@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,9 +178,11 @@ bool CUserSettingsStore::readValue(const c8* keyPath, const c8* valueName, void*
 		return false;
 
 	std::string bytes;
-	if (*type == IntType && data->is_number_integer())
+	if (*type == IntType && data->is_number_integer() && data->get<std::int64_t>() >= -2147483648LL
+		&& data->get<std::int64_t>() <= 4294967295LL)
 	{
-		const u32 number = u32(data->get<s32>());
+		// Signed or unsigned: the value's four bytes either way.
+		const u32 number = u32(data->get<std::int64_t>());
 		for (u32 i = 0; i < 4; ++i)
 			bytes.push_back(char(u8(number >> (8 * i))));
 	}
