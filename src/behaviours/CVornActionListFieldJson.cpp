@@ -1,0 +1,14 @@
+#include "behaviours/CVornActionListFieldJson.h"
+
+#include "document/CVornRecordDescriptions.h"
+
+namespace tandril
+{
+
+void describeActionListField(IVornRecordFields& fields)
+{
+	if (fields.presenceFlag("Actions"))
+		CVornRecordDescriptions::describe(fields, EVRF_STRUCTURE, EVRS_ACTION_LIST);
+}
+
+} // namespace tandril
