@@ -26,11 +26,9 @@ public:
 	virtual ~IVornAnimationDrawerSupport() = default;
 
 	//! Draws nothing unless the behaviour has something to show.
-	virtual void drawAnimation(irr::video::IVideoDriver* driver, irr::scene::ISceneNode* node, irr::video::SColor color)
+	virtual void drawAnimation(irr::video::IVideoDriver* /*driver*/, irr::scene::ISceneNode* /*node*/,
+		irr::video::SColor /*color*/)
 	{
-		(void)driver;
-		(void)node;
-		(void)color;
 	}
 };
 

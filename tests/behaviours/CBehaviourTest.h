@@ -66,8 +66,7 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	//! A mesh node with a cube of the given edge (or only the triangles
-	//! facing -z when front is true) at position, under the root.
+	//! A mesh node with a cube of the given edge at position, under the root.
 	CVornMeshSceneNode* addCube(const char* name, const irr::core::vector3df& position, irr::f32 size = 2.f);
 	//! A square of edge size facing -z (towards the camera), at position.
 	CVornMeshSceneNode* addWall(const char* name, const irr::core::vector3df& position, irr::f32 size,
