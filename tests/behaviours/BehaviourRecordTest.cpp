@@ -284,4 +284,23 @@ TEST_F(BehaviourRecordTest, TruncatedPayloadsNeverCrash)
 	}
 }
 
+TEST_F(BehaviourRecordTest, DeeplyNestedConditionsInABehavioursListLoadWithinTheBound)
+{
+	// Each level: a list holding one if action whose own list is the next level.
+	std::vector<u8> list = chunk(29, CByteBuilder()).bytes();
+	for (int level = 0; level < 2000; ++level)
+	{
+		CByteBuilder action;
+		action.s32(17).s32(0).string("x").s32(0).s32(0).string("1").s32(1).append(list);
+		list = chunk(29, chunk(30, action)).bytes();
+	}
+	CByteBuilder timer;
+	timer.s32(111).s32(100).s32(0).s32(1).append(list);
+	CVornAnimatorTimer* read = behaviourOf<CVornAnimatorTimer>(readCarrier({timer}));
+	ASSERT_NE(read, nullptr);
+	ASSERT_NE(read->getAction().get(), nullptr);
+	EXPECT_EQ(read->getAction().get()->getActionCount(), 1);
+	EXPECT_TRUE(afterWasRead());
+}
+
 } // namespace
