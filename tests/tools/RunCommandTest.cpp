@@ -104,4 +104,18 @@ TEST_F(RunCommandTest, BadInputIsNamedWithItsPlace)
 	EXPECT_NE(output.find("\"key\" must be a key name"), std::string::npos) << output;
 }
 
+TEST_F(RunCommandTest, AudioRecordsTheRunsLengthInRealTime)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(true));
+	ASSERT_EQ(run({document, "--frames", "30", "--size", "160x120", "--audio", Folder.file("sound.wav")}), 0);
+	const std::vector<unsigned char> wav = CTemporaryDirectory::read(Folder.file("sound.wav"));
+	ASSERT_GT(wav.size(), 44u);
+	EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+	EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
+	// 16-bit stereo at 44100 Hz: half a second is about 88 KiB.
+	const double seconds = double(wav.size() - 44) / (44100 * 4);
+	EXPECT_GT(seconds, 0.4);
+	EXPECT_LT(seconds, 2.0);
+}
+
 } // namespace

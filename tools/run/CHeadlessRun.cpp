@@ -8,13 +8,18 @@
 #include "player/SExecutableTrailer.h"
 #include "run/CVirtualDisplay.h"
 #include "scene/CVornScene.h"
+#include "script/ITDVariable.h"
+
+#include <audrel/audrel.h>
 
 #include <irrlicht.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace irr;
@@ -83,6 +88,88 @@ public:
 	}
 
 	std::string Path;
+};
+
+//! The sound engine of the run: OpenAL Soft's wave-file writer when the
+//! run records, its silent output otherwise; the engine's own messages stay
+//! off standard output.
+class CRunSound
+{
+public:
+	bool start(const std::string& recording, std::string& error)
+	{
+		char folder[] = "/tmp/tandril-sound-XXXXXX";
+		if (!mkdtemp(folder))
+		{
+			error = "cannot create a temporary folder";
+			return false;
+		}
+		Folder = folder;
+		Recording = recording;
+		std::ofstream config(Folder + "/alsoft.conf");
+		if (recording.empty())
+			config << "drivers = null\n";
+		else
+			config << "drivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n\n[wave]\nfile = "
+				   << Folder << "/recording.wav\n";
+		if (!config)
+		{
+			error = "cannot write the sound configuration";
+			return false;
+		}
+		config.close();
+		// The sound library reads its configuration once, when the first
+		// output opens.
+		setenv("ALSOFT_CONF", (Folder + "/alsoft.conf").c_str(), 1);
+		unsetenv("ALSOFT_DRIVERS");
+		Engine = audrel::createSoundDevice(audrel::ESOD_AUTO_DETECT,
+			audrel::ESEO_MULTI_THREADED | audrel::ESEO_LOAD_PLUGINS | audrel::ESEO_USE_3D_BUFFERS, nullptr,
+			audrel::AUDREL_SDK_VERSION);
+		if (!Engine && !recording.empty())
+		{
+			error = "no sound output could be opened for the recording";
+			return false;
+		}
+		return true;
+	}
+
+	audrel::ISoundEngine* engine() const { return Engine; }
+
+	//! Closes the output, which completes the recording, and moves it into
+	//! place.
+	bool finish(std::string& error)
+	{
+		if (Engine)
+			Engine->drop();
+		Engine = nullptr;
+		if (Recording.empty())
+			return true;
+		std::error_code code;
+		std::filesystem::rename(Folder + "/recording.wav", Recording, code);
+		if (code)
+			std::filesystem::copy_file(Folder + "/recording.wav", Recording,
+				std::filesystem::copy_options::overwrite_existing, code);
+		if (code)
+		{
+			error = "cannot write " + Recording;
+			return false;
+		}
+		return true;
+	}
+
+	~CRunSound()
+	{
+		if (Engine)
+			Engine->drop();
+		std::error_code code;
+		if (!Folder.empty())
+			std::filesystem::remove_all(Folder, code);
+	}
+
+private:
+	std::string Folder;
+	std::string Recording;
+	audrel::ISoundEngine* Engine = nullptr;
 };
 
 std::string narrow(const wchar_t* text)
@@ -160,6 +247,30 @@ bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u
 		for (u32 i = 1; i < console->getItemCount(); ++i)
 			lines.push_back(narrow(console->getListItem(i)));
 	report["console"] = lines;
+	json variables = json::array();
+	for (u32 i = 0; i < player.getVariableCount(); ++i)
+	{
+		ITDVariable* variable = player.getVariableByIndex(i);
+		json entry = json::object();
+		entry["name"] = variable->getName();
+		if (variable->isInt())
+		{
+			entry["type"] = "integer";
+			entry["value"] = variable->getValueAsInt();
+		}
+		else if (variable->isFloat())
+		{
+			entry["type"] = "float";
+			entry["value"] = variable->getValueAsFloat();
+		}
+		else
+		{
+			entry["type"] = "string";
+			entry["value"] = variable->getValueAsString();
+		}
+		variables.push_back(entry);
+	}
+	report["variables"] = variables;
 	const std::string temporary = options.Report + ".part";
 	std::ofstream(temporary) << CJsonText::format(report);
 	std::error_code code;
@@ -207,12 +318,18 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 		setenv("DISPLAY", display.display().c_str(), 1);
 	}
 
+	CRunSound sound;
+	if (!sound.start(options.Audio, error))
+		return false;
+
 	CManualClock* clock = new CManualClock();
 	CQuietDeviceFactory factory;
 	SPlayerEnvironment environment;
 	environment.ExecutablePath = program.Path.c_str();
 	environment.DeviceFactory = &factory;
 	environment.Clock = clock;
+	environment.SoundEngine = sound.engine();
+	const auto started = std::chrono::steady_clock::now();
 	bool ok = true;
 	{
 		CPlayer player(options.DebugConsole, true, nullptr, environment);
@@ -258,6 +375,8 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 				break;
 			player.drawFrame();
 			++drawn;
+			if (!options.Audio.empty())
+				std::this_thread::sleep_until(started + std::chrono::milliseconds(frameTime(frame + 1)));
 			const bool last = frame + 1 == options.Frames;
 			const bool wanted = options.ScreenshotEvery ? (frame + 1) % options.ScreenshotEvery == 0 : last;
 			if (!options.Screenshot.empty() && wanted)
@@ -276,6 +395,14 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 			ok = writeReport(player, options, drawn, error);
 	}
 	clock->drop();
+	std::string soundError;
+	if (!sound.finish(soundError) && ok)
+	{
+		error = soundError;
+		ok = false;
+	}
+	if (ok && !options.Audio.empty())
+		log << "sound " << options.Audio << "\n";
 	return ok;
 }
 

@@ -32,6 +32,9 @@ public:
 		std::vector<CInputScript::STimedEvent> Events;
 		//! The state at the end as JSON.
 		std::string Report;
+		//! What the sound engine played, as a WAV file; the frames are then
+		//! paced at real time, since the engine mixes in real time.
+		std::string Audio;
 		//! A scene to switch to (through the player's own scene switch)
 		//! before the first frame.
 		std::string Scene;

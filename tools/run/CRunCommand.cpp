@@ -24,7 +24,8 @@ const char Usage[] =
 	"  --screenshot PATH       the last frame as PNG; with --screenshot-every N, every\n"
 	"                          Nth frame as PATH-FRAME.png\n"
 	"  --input EVENTS.json     timed input: [{\"frame\": 30, \"event\": \"keydown\", \"key\": \"A\"}, ...]\n"
-	"  --report STATE.json     scene, active camera, frame count and console lines at the end\n"
+	"  --report STATE.json     scene, active camera, variables, frame count and console lines\n"
+	"  --audio OUT.wav         what the sound engine played (the run then keeps real time)\n"
 	"  --scene NAME            switch to this scene before the first frame\n"
 	"  --no-console            run without the debug console\n";
 
@@ -104,13 +105,6 @@ int runRunCommand(int argc, char** argv)
 		std::cerr << "tandril run: unknown driver '" << driver << "' (burnings, opengl)\n";
 		return 2;
 	}
-	if (arguments.has("audio"))
-	{
-		// The player does not start its sound engine yet, so there is nothing
-		// it plays that could be recorded.
-		std::cerr << "tandril run: --audio: this player starts no sound engine yet; nothing can be recorded\n";
-		return 1;
-	}
 	if (every > 0 && !arguments.has("screenshot"))
 	{
 		std::cerr << "tandril run: --screenshot-every needs --screenshot PATH\n";
@@ -123,6 +117,7 @@ int runRunCommand(int argc, char** argv)
 	options.Screenshot = arguments.value("screenshot");
 	options.ScreenshotEvery = irr::u32(every);
 	options.Report = arguments.value("report");
+	options.Audio = arguments.value("audio");
 	options.Scene = arguments.value("scene");
 	options.DebugConsole = !arguments.has("no-console");
 
