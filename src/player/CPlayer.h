@@ -120,6 +120,8 @@ public:
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	irr::carve::CCarveServices* getServices() const { return Services; }
 	irr::u32 getVariableCount() const { return Variables.size(); }
+	//! The variable at index in the store's order, or null.
+	ITDVariable* getVariableByIndex(irr::u32 index) const { return index < Variables.size() ? Variables[index] : nullptr; }
 	IClock* getClock() const { return Clock; }
 	irr::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
 	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return CurrentCollisionWorld; }
