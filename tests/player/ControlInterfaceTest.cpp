@@ -1,3 +1,5 @@
+#include "actions/CTDActionHandler.h"
+#include "actions/CTDActionSetOrChangeAVariable.h"
 #include "document/CVornDocument.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -40,6 +42,31 @@ public:
 	}
 	bool Consume;
 	std::vector<EKEY_CODE> Keys;
+};
+
+//! Switches the scene through the control interface, then records the
+//! arguments it ran with.
+class CSwitchingAction : public ITDAction
+{
+public:
+	explicit CSwitchingAction(const char* scene) : Scene(scene) {}
+	s32 getType() const override { return 1000; }
+	ITDAction* clone() const override { return new CSwitchingAction(Scene); }
+	void execute(scene::ISceneNode* node, scene::ISceneManager* manager) override
+	{
+		if (Scene)
+			carve::getServices()->getControlInterface()->switchToScene(Scene);
+		Nodes.push_back(node);
+		Managers.push_back(manager);
+	}
+	void writeAttributes(io::IAttributes*, scene::ISceneManager*) const override {}
+	void readAttributes(io::IAttributes*, scene::ISceneManager*) override {}
+	void writeContent(CVornSerializer*) const override {}
+	void readContent(CVornDeserializer*) override {}
+
+	const char* Scene;
+	std::vector<scene::ISceneNode*> Nodes;
+	std::vector<scene::ISceneManager*> Managers;
 };
 
 class ControlInterfaceTest : public ::testing::Test
@@ -293,6 +320,31 @@ TEST_F(ControlInterfaceTest, EmbeddedSoundsGoToTheSoundEngineWithACopyFirstNameW
 	EXPECT_EQ(Sound->Sources["click.wav"], first);
 	EXPECT_EQ(Sound->Sources["song.ogg"], second);
 	EXPECT_EQ(Sound->Copied, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ControlInterfaceTest, AListGoesOnWithItsOwnArgumentsAfterASceneSwitch)
+{
+	start(twoScenes());
+	scene::ISceneManager* blue = sceneManagerOf("Blue");
+	scene::ISceneNode* node = blue->getActiveCamera();
+	CTDActionHandler* list = new CTDActionHandler(nullptr, nullptr);
+	auto* switching = new CSwitchingAction("Cams");
+	auto* after = new CSwitchingAction(nullptr);
+	auto* set = new CTDActionSetOrChangeAVariable();
+	set->setVariableName("Arrived");
+	set->setValue("yes");
+	for (ITDAction* action : std::vector<ITDAction*>{switching, set, after})
+	{
+		list->addAction(action);
+		action->drop();
+	}
+	list->execute(node, blue);
+	EXPECT_EQ(Player->getCurrentSceneManager(), sceneManagerOf("Cams"));
+	EXPECT_STREQ(Player->getVariable("Arrived", false)->getValueAsString(), "yes");
+	ASSERT_EQ(after->Nodes.size(), 1u);
+	EXPECT_EQ(after->Nodes[0], node);
+	EXPECT_EQ(after->Managers[0], blue);
+	list->drop();
 }
 
 } // namespace
