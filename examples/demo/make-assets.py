@@ -196,9 +196,9 @@ def box_faces(half, uv_scale=1.0, inward=False, atlas=False):
             colour = (255, 255, 255) if inward else lit_colour(shown)
             vertices.append((p, shown, uv, colour))
         if inward:
-            faces += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
-        else:
             faces += [(base, base + 2, base + 1), (base, base + 3, base + 2)]
+        else:
+            faces += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
     return vertices, faces
 
 

@@ -122,4 +122,31 @@ TEST(PackCommandTest, WritesNothingOnFailureAndTheDocumentOnSuccess)
 	EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "vorn0220");
 }
 
+TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForANonDocument)
+{
+	CTemporaryDirectory folder;
+	const std::string tandril = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril";
+	const CVornFixtures::Bytes bytes = CVornFixtures::document(0, CVornFixtures::settings("x"), {});
+	const std::string document = folder.write("doc.vorn", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+	std::filesystem::create_directories(folder.file("out"));
+	folder.write("out/keep.txt", std::string("mine"));
+
+	CChildProcess occupied({tandril, "unpack", document, folder.file("out")});
+	EXPECT_EQ(occupied.wait(30000), 1);
+	EXPECT_TRUE(std::filesystem::exists(folder.file("out/keep.txt")));
+	EXPECT_FALSE(std::filesystem::exists(folder.file("out/document.json")));
+
+	const std::string notes = folder.write("notes.txt", std::string("not a document"));
+	CChildProcess wrong({tandril, "unpack", notes, folder.file("fresh")});
+	EXPECT_EQ(wrong.wait(30000), 1);
+	EXPECT_FALSE(std::filesystem::exists(folder.file("fresh")));
+
+	CChildProcess forced({tandril, "unpack", "--force", document, folder.file("out")});
+	EXPECT_EQ(forced.wait(30000), 0);
+	EXPECT_FALSE(std::filesystem::exists(folder.file("out/keep.txt")));
+	EXPECT_TRUE(std::filesystem::exists(folder.file("out/document.json")));
+	// Nothing is left beside the target.
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 3);
+}
+
 } // namespace
