@@ -52,7 +52,10 @@ TEST(PublishedPlayerTest, OpensItsWindowWithTheTestingCaptionAndClosesOnEscape)
 
 	CXvfb xvfb;
 	ASSERT_TRUE(xvfb.isRunning());
-	CChildProcess player({program, "-windowed"}, {"DISPLAY=" + xvfb.display()});
+	// The OpenGL driver libraries unload before a leak check could name them,
+	// so the published player runs without one; the player's own leaks are
+	// checked in-process on the null renderer.
+	CChildProcess player({program, "-windowed"}, {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
 	ASSERT_TRUE(player.isStarted());
 
 	const std::string window = waitForWindow(xvfb.display(), "Testing", 20000);

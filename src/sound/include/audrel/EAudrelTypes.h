@@ -6,7 +6,8 @@ namespace audrel
 //! Version text of this engine; applications pass the one they were built with.
 constexpr const char* AUDREL_SDK_VERSION = "1.1.3";
 
-enum ESoundOutputDriver
+// A fixed underlying type: callers may pass driver numbers this build does not know.
+enum ESoundOutputDriver : int
 {
 	ESOD_AUTO_DETECT = 0,
 	ESOD_DIRECT_SOUND_8 = 1,
