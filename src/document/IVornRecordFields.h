@@ -109,6 +109,9 @@ public:
 	virtual void colourf(const char* name, const irr::video::SColorf& fallback) = 0;
 	virtual void quaternion(const char* name, const irr::core::quaternion& fallback) = 0;
 
+	//! Fields in place that JSON groups in an object under name (left out,
+	//! they all take their fallbacks).
+	virtual void object(const char* name, const FFields& fields) = 0;
 	//! count elements in place; a JSON array of at most count entries, the
 	//! missing ones standing for elements of fallbacks.
 	virtual void repeat(const char* name, irr::u32 count, const FFields& element) = 0;

@@ -5,6 +5,9 @@
 #include "actions/ETDActionType.h"
 #include "actions/ITDAction.h"
 #include "actions/createActionByType.h"
+#include "behaviours/EVornBehaviourType.h"
+#include "behaviours/createAnimatorByType.h"
+#include "nodes/IVornSerializationSupport.h"
 #include "document/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "document/CVornRecordDescriptions.h"
@@ -297,6 +300,46 @@ TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnRea
 	writer->drop();
 	created->drop();
 	reader->drop();
+}
+
+TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWriter)
+{
+	const json payload = json::parse(R"({"BoundingBoxTestOnly": true,
+		"ActionOnEnterMouse": {"Actions": [{"type": "SetOrChangeAVariable", "VariableName": "over", "Value": "1"}]}})");
+	CNoAssets assets;
+	CRecordEncoder encoder(payload, assets);
+	const std::vector<u8> bytes = encoder.encodeRecord(EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE);
+
+	CByteBuilder set;
+	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("over").s32(0).s32(0).string("1");
+	CByteBuilder expected;
+	expected.u8(1).u8(1).s32(0).s32(0).s32(1).append(
+		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+	EXPECT_EQ(bytes, expected.bytes());
+
+	scene::ISceneManager* manager = Device->getSceneManager();
+	IVornSerializationSupport* content = nullptr;
+	scene::ISceneNodeAnimator* behaviour =
+		createAnimatorByType(EVBT_ON_MOUSE_MOVE, manager, Device->getCursorControl(), &content);
+	ASSERT_NE(behaviour, nullptr);
+	ASSERT_NE(content, nullptr);
+	io::IReadFile* file = createReadFile(bytes);
+	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	file->drop();
+	content->readContent(reader);
+	EXPECT_TRUE(reader->isAtEnd());
+	CVornSerializer* writer = new CVornSerializer();
+	content->writeContent(writer);
+	EXPECT_EQ(writer->getBuffer(), bytes);
+	writer->drop();
+	reader->drop();
+	behaviour->drop();
+
+	// And back to JSON with both lists in their objects.
+	CRecordDecoder decoder(bytes);
+	const json decoded = decoder.decodeRecord(EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE);
+	EXPECT_EQ(decoded["ActionOnEnterMouse"]["Actions"][0]["VariableName"], "over");
+	EXPECT_TRUE(decoded["ActionOnLeaveMouse"].empty());
 }
 
 } // namespace

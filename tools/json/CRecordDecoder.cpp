@@ -347,6 +347,20 @@ void CRecordDecoder::elements(const char* name, const FFields& element, u32 coun
 	set(name, std::move(values));
 }
 
+void CRecordDecoder::object(const char* name, const FFields& fields)
+{
+	if (probing(name))
+		return;
+	json value = json::object();
+	json* saved = Current;
+	Current = &value;
+	Objects.push_back(&value);
+	fields();
+	Objects.pop_back();
+	Current = saved;
+	set(name, std::move(value));
+}
+
 void CRecordDecoder::repeat(const char* name, u32 count, const FFields& element)
 {
 	if (probing(name))

@@ -424,6 +424,19 @@ void CRecordEncoder::elements(const char* name, const FFields& element, const js
 	}
 }
 
+void CRecordEncoder::object(const char* name, const FFields& fields)
+{
+	if (probing(name))
+		return;
+	const std::string at = pointerOf(name);
+	const json* v = field(name);
+	if (v && !v->is_object())
+		fail(name, "expected an object");
+	enter(v ? v : &EmptyObject, at);
+	fields();
+	leave();
+}
+
 void CRecordEncoder::repeat(const char* name, u32 count, const FFields& element)
 {
 	if (probing(name))

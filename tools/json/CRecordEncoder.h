@@ -59,6 +59,7 @@ public:
 	void matrix(const char* name, const irr::core::matrix4& fallback) override;
 	void colourf(const char* name, const irr::video::SColorf& fallback) override;
 	void quaternion(const char* name, const irr::core::quaternion& fallback) override;
+	void object(const char* name, const FFields& fields) override;
 	void repeat(const char* name, irr::u32 count, const FFields& element) override;
 	void list(const char* name, const FFields& element) override;
 	void packed(const char* name, const FFields& element) override;
