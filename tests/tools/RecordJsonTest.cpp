@@ -101,8 +101,14 @@ protected:
 	std::vector<u8> writerOutput()
 	{
 		const F::Bytes wall = F::tga(4, 4, 0x8040C0);
+		CByteBuilder set;
+		set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("ticks").s32(1).s32(0).string("1");
+		CByteBuilder timer;
+		timer.s32(EVBT_TIMER).s32(250).s32(0).s32(1).append(
+			F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
 		const F::Bytes mesh = F::node("fmsh", 7, "wall", {1, 2, 3}, {0, 90, 0}, {1, 1, 2}, true, 1,
-			F::join({F::meshPayload({F::quad(1.f, 5.f, "wall.tga")}), F::material("wall.tga", true)}));
+			F::join({F::meshPayload({F::quad(1.f, 5.f, "wall.tga")}), F::material("wall.tga", true),
+				F::chunk(25, timer.bytes())}));
 		std::vector<F::Bytes> faces;
 		for (int i = 0; i < 6; ++i)
 			faces.push_back(F::quad(1.f, 1.f, "wall.tga"));
@@ -202,6 +208,9 @@ TEST_F(RecordJsonTest, WriterOutputComesBackByteForByte)
 		EXPECT_EQ(children[0]["metadata"][0]["type"], "RoomMesh");
 		EXPECT_EQ(children[0]["metadata"][0]["GridHeight"], 3);
 		EXPECT_EQ(children[0]["materials"][0]["TextureLayer"][0]["Texture"], "wall.tga");
+		EXPECT_EQ(children[0]["behaviours"][0]["type"], "Timer");
+		EXPECT_EQ(children[0]["behaviours"][0]["IntervalMS"], 250);
+		EXPECT_EQ(children[0]["behaviours"][0]["Actions"][0]["VariableName"], "ticks");
 		EXPECT_EQ(children[1]["type"], "fsky");
 		EXPECT_EQ(children[2]["type"], "fdyt");
 		EXPECT_EQ(children[2]["culling"], "frustum_sphere");
