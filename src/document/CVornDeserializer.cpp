@@ -1,5 +1,7 @@
 #include "document/CVornDeserializer.h"
 
+#include "document/CVornTextureLoader.h"
+
 #include <IReadFile.h>
 #include <ISceneManager.h>
 #include <IMeshCache.h>
@@ -266,15 +268,7 @@ video::ITexture* CVornDeserializer::readTextureReference()
 {
 	core::stringc name;
 	readFilePath(name);
-	if (name.empty() || !Device)
-		return 0;
-	video::IVideoDriver* driver = Device->getVideoDriver();
-	if (!driver)
-		return 0;
-	video::ITexture* texture = driver->findTexture(name);
-	if (!texture)
-		texture = driver->getTexture(name);
-	return texture;
+	return CVornTextureLoader::getTexture(Device, name);
 }
 
 scene::IAnimatedMesh* CVornDeserializer::readMeshReference()

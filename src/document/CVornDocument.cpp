@@ -2,6 +2,7 @@
 
 #include "document/CVornDeserializer.h"
 #include "document/CVornSerializer.h"
+#include "document/CVornTextureLoader.h"
 #include "platform/IClock.h"
 #include "scene/CVorn3DScene.h"
 #include "scene/CVornPanoramaScene.h"
@@ -186,7 +187,7 @@ void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFil
 		io::IReadFile* window = Device->getFileSystem()->createLimitReadFile(entry.Name, file, position, size);
 		if (!window)
 			return;
-		entry.Registered = driver->getTexture(window) != nullptr;
+		entry.Registered = CVornTextureLoader::getTexture(Device, window) != nullptr;
 		window->drop();
 	}
 	else if (entry.Kind & SoundKind)

@@ -2,6 +2,7 @@
 
 #include "document/CVornDeserializer.h"
 #include "document/CVornSerializer.h"
+#include "document/CVornTextureLoader.h"
 
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
@@ -42,12 +43,7 @@ void writeFlags(CVornSerializer* writer, const bool* flags)
 void loadTexture(CVornDeserializer* reader, core::stringc& name)
 {
 	reader->readFilePath(name);
-	IrrlichtDevice* device = reader->getDevice();
-	video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
-	if (name.empty() || !driver)
-		return;
-	if (!driver->findTexture(name))
-		driver->getTexture(name);
+	CVornTextureLoader::getTexture(reader->getDevice(), name);
 }
 
 } // namespace
