@@ -149,4 +149,21 @@ TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForANonDocume
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 3);
 }
 
+TEST(PackCommandTest, PublishTakesAJsonDescription)
+{
+	CTemporaryDirectory folder;
+	const std::string tandril = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril";
+	const std::string description = folder.write("show.json", std::string("{\"Settings\": {\"Title\": \"Show\"}}"));
+	CChildProcess pack({tandril, "pack", description, "-o", folder.file("show.vorn")});
+	ASSERT_EQ(pack.wait(30000), 0);
+	CChildProcess publish({tandril, "publish", "--player", std::string(TANDRIL_BINARY_DIR) + "/bin/tandril-player",
+		description, "-o", folder.file("show")});
+	ASSERT_EQ(publish.wait(30000), 0);
+	const std::vector<unsigned char> document = CTemporaryDirectory::read(folder.file("show.vorn"));
+	const std::vector<unsigned char> program = CTemporaryDirectory::read(folder.file("show"));
+	ASSERT_GT(program.size(), document.size() + 48);
+	// The program ends with the packed document and the 48-byte trailer.
+	EXPECT_TRUE(std::equal(document.begin(), document.end(), program.end() - 48 - long(document.size())));
+}
+
 } // namespace

@@ -351,4 +351,69 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 	EXPECT_TRUE(decoded["ActionOnLeaveMouse"].empty());
 }
 
+TEST_F(RecordJsonTest, DamagedDocumentsGiveAnErrorOrADescriptionNeverACrash)
+{
+	const std::vector<u8> document = writerOutput();
+	std::map<std::string, std::vector<u8>> files;
+	std::vector<std::string> warnings;
+	std::string error;
+	json description;
+	u32 refused = 0;
+	for (size_t length = 0; length < document.size(); length += 13)
+	{
+		const std::vector<u8> cut(document.begin(), document.begin() + long(length));
+		error.clear();
+		if (!CDocumentPackage::unpack(cut, false, description, files, warnings, error))
+		{
+			EXPECT_FALSE(error.empty());
+			++refused;
+		}
+	}
+	EXPECT_GT(refused, 0u);
+	for (size_t at = 12; at < document.size(); at += 11)
+	{
+		std::vector<u8> damaged = document;
+		damaged[at] ^= 0xA5;
+		error.clear();
+		const bool decoded = CDocumentPackage::unpack(damaged, true, description, files, warnings, error);
+		EXPECT_TRUE(decoded || !error.empty());
+	}
+}
+
+TEST_F(RecordJsonTest, DeepNestingIsRefusedWithAMessage)
+{
+	// Node records nested far deeper than any reader goes.
+	F::Bytes inner = F::node("fdyt", -1, "", {}, {}, {1, 1, 1}, true, 1, dummyPayload());
+	for (int i = 0; i < 1500; ++i)
+		inner = F::node("fdyt", -1, "", {}, {}, {1, 1, 1}, true, 1, F::join({dummyPayload(), inner}));
+	const F::Bytes document = F::document(0, F::settings("deep"), {F::scene3D("s", 0, {}, {}, F::root(inner))});
+	json description;
+	std::map<std::string, std::vector<u8>> files;
+	std::vector<std::string> warnings;
+	std::string error;
+	EXPECT_FALSE(CDocumentPackage::unpack(document, false, description, files, warnings, error));
+	EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+
+	json nested = json::object();
+	json* at = &nested;
+	for (int i = 0; i < 1500; ++i)
+	{
+		(*at)["type"] = "fdyt";
+		(*at)["children"] = json::array({json::object()});
+		at = &(*at)["children"][0];
+	}
+	(*at)["type"] = "fdyt";
+	CNoAssets assets;
+	CRecordEncoder encoder(nested, assets);
+	try
+	{
+		encoder.encodeRecord(EVRF_STRUCTURE, EVRS_NODE_RECORD);
+		ADD_FAILURE() << "deep JSON was accepted";
+	}
+	catch (const CJsonError& e)
+	{
+		EXPECT_NE(std::string(e.what()).find("nested more than"), std::string::npos);
+	}
+}
+
 } // namespace

@@ -410,6 +410,9 @@ void CRecordDecoder::scan()
 
 void CRecordDecoder::readChild(SChild& child, json& target, const FFields& content)
 {
+	// Each level costs stack; the player itself reads no deeper.
+	if (Levels.size() > MaxDepth)
+		fail("chunks nested more than " + std::to_string(MaxDepth) + " deep");
 	child.Used = true;
 	seek(child.Start);
 	Levels.push_back(SLevel{child.End, false, {}});

@@ -30,6 +30,9 @@ public:
 	CRecordDecoder(const CRecordDecoder&) = delete;
 	CRecordDecoder& operator=(const CRecordDecoder&) = delete;
 
+	//! Chunk nesting beyond this is refused.
+	static constexpr size_t MaxDepth = 1024;
+
 	//! Meshes inline in the JSON instead of files of their own.
 	void setInlineMeshes(bool on) { InlineMeshes = on; }
 

@@ -97,6 +97,9 @@ bool CRecordEncoder::probing(const char* name)
 
 void CRecordEncoder::enter(const json* value, const std::string& pointer)
 {
+	// Each level costs stack; the player itself reads no deeper.
+	if (Scopes.size() > MaxDepth)
+		throw CJsonError(pointer, "values nested more than " + std::to_string(MaxDepth) + " deep");
 	Scopes.push_back(SScope{value, pointer, {}});
 }
 

@@ -24,6 +24,9 @@ namespace tandril::tools
 class CRecordEncoder : public IVornRecordFields
 {
 public:
+	//! JSON nesting beyond this is refused.
+	static constexpr size_t MaxDepth = 1024;
+
 	CRecordEncoder(const json& root, IAssetSource& assets);
 	~CRecordEncoder() override;
 
