@@ -6,6 +6,7 @@
 #include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
+#include <irrlicht.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -116,6 +117,36 @@ TEST_F(RunCommandTest, AudioRecordsTheRunsLengthInRealTime)
 	const double seconds = double(wav.size() - 44) / (44100 * 4);
 	EXPECT_GT(seconds, 0.4);
 	EXPECT_LT(seconds, 2.0);
+}
+
+TEST_F(RunCommandTest, BothDriversShowTheWallOnItsBackground)
+{
+	const std::string document = Folder.write("hall.vorn", wallDocument(true));
+	irr::SIrrlichtCreationParameters params;
+	params.DriverType = irr::video::EDT_NULL;
+	params.LoggingLevel = irr::ELL_NONE;
+	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+	ASSERT_NE(device, nullptr);
+	for (const char* driver : {"burnings", "opengl"})
+	{
+		SCOPED_TRACE(driver);
+		const std::string shot = Folder.file(std::string(driver) + ".png");
+		ASSERT_EQ(run({document, "--frames", "3", "--size", "160x120", "--driver", driver, "--screenshot", shot}), 0);
+		irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(shot.c_str());
+		ASSERT_NE(image, nullptr);
+		// The wall fills the middle with its texture's colour (lighting off);
+		// the corners show the scene's background.
+		const irr::video::SColor middle = image->getPixel(80, 60);
+		const irr::video::SColor corner = image->getPixel(1, 1);
+		EXPECT_NEAR(int(middle.getRed()), 0xC0, 12);
+		EXPECT_NEAR(int(middle.getGreen()), 0x80, 12);
+		EXPECT_NEAR(int(middle.getBlue()), 0x40, 12);
+		EXPECT_NEAR(int(corner.getRed()), 0x20, 12);
+		EXPECT_NEAR(int(corner.getGreen()), 0x30, 12);
+		EXPECT_NEAR(int(corner.getBlue()), 0x40, 12);
+		image->drop();
+	}
+	device->drop();
 }
 
 } // namespace

@@ -152,6 +152,25 @@ bool CJsonValues::toColour(const json& value, irr::u32& out)
 	return true;
 }
 
+const char* CJsonValues::familyName(E_VORN_RECORD_FAMILY family)
+{
+	switch (family)
+	{
+	case EVRF_SCENE:
+		return "scene";
+	case EVRF_NODE:
+		return "node";
+	case EVRF_BEHAVIOUR:
+		return "behaviour";
+	case EVRF_ACTION:
+		return "action";
+	case EVRF_METADATA_ENTRY:
+		return "metadata entry";
+	default:
+		return "record";
+	}
+}
+
 json CJsonValues::fromFourCC(irr::u32 id)
 {
 	std::string text;

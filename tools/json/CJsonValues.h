@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CJSONVALUES_H
 #define TANDRIL_TOOLS_CJSONVALUES_H
 
+#include "document/IVornRecordFields.h"
 #include "json/CJsonSource.h"
 
 #include <irrTypes.h>
@@ -39,6 +40,9 @@ public:
 	static json fromColour(irr::u32 argb);
 	//! "#AARRGGBB", "#RRGGBB" (opaque) or a number.
 	static bool toColour(const json& value, irr::u32& out);
+
+	//! What a family's records are called in messages ("node", "behaviour").
+	static const char* familyName(E_VORN_RECORD_FAMILY family);
 
 	//! Four printable characters, first in the lowest byte; else the number.
 	static json fromFourCC(irr::u32 id);

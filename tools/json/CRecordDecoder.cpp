@@ -5,7 +5,6 @@
 #include "document/CVornRecordDescriptions.h"
 #include "json/CMemoryReadFile.h"
 
-#include <set>
 
 using namespace irr;
 
@@ -14,25 +13,6 @@ namespace tandril::tools
 
 namespace
 {
-
-const char* familyName(E_VORN_RECORD_FAMILY family)
-{
-	switch (family)
-	{
-	case EVRF_SCENE:
-		return "scene";
-	case EVRF_NODE:
-		return "node";
-	case EVRF_BEHAVIOUR:
-		return "behaviour";
-	case EVRF_ACTION:
-		return "action";
-	case EVRF_METADATA_ENTRY:
-		return "metadata entry";
-	default:
-		return "record";
-	}
-}
 
 std::string typeText(E_VORN_RECORD_FAMILY family, u32 type)
 {
@@ -92,7 +72,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 	Current = &root;
 	Objects.assign(1, &root);
 	if (!CVornRecordDescriptions::describe(*this, family, type))
-		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 	if (!level().Scanned && position() != level().End)
 		fail("the record holds " + std::to_string(level().End - position()) + " bytes after its last field");
 	for (const SChild& child : level().Children)
@@ -504,7 +484,7 @@ void CRecordDecoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 	if (ProbeNames)
 		return;
 	if (!CVornRecordDescriptions::describe(*this, family, type) && position() < level().End)
-		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 }
 
 void CRecordDecoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
@@ -517,7 +497,7 @@ void CRecordDecoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	if (description)
 		description->Describe(*this);
 	else if (position() < level().End)
-		fail(std::string("no JSON form for ") + familyName(family) + " type " + typeText(family, type));
+		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 }
 
 std::string CRecordDecoder::nearestName() const

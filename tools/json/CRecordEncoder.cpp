@@ -21,25 +21,6 @@ std::string escapeToken(const std::string& token)
 	return result;
 }
 
-const char* familyName(E_VORN_RECORD_FAMILY family)
-{
-	switch (family)
-	{
-	case EVRF_SCENE:
-		return "scene";
-	case EVRF_NODE:
-		return "node";
-	case EVRF_BEHAVIOUR:
-		return "behaviour";
-	case EVRF_ACTION:
-		return "action";
-	case EVRF_METADATA_ENTRY:
-		return "metadata entry";
-	default:
-		return "record";
-	}
-}
-
 const json EmptyObject = json::object();
 const json Missing;
 
@@ -68,7 +49,7 @@ std::vector<u8> CRecordEncoder::encodeRecord(E_VORN_RECORD_FAMILY family, u32 ty
 	Scopes.clear();
 	enter(&Root, "");
 	if (!CVornRecordDescriptions::describe(*this, family, type))
-		throw CJsonError("", std::string("no JSON form for ") + familyName(family) + " type " + std::to_string(type));
+		throw CJsonError("", std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + std::to_string(type));
 	leave();
 	if (Writer->hasFailed())
 		throw CJsonError("", "the document could not be written (a value too large for its field?)");
@@ -546,7 +527,7 @@ void CRecordEncoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 	if (!CVornRecordDescriptions::describe(*this, family, type))
 	{
 		const json name = CJsonValues::fromFourCC(type);
-		fail(nullptr, std::string("no JSON form for ") + familyName(family) + " type "
+		fail(nullptr, std::string("no JSON form for ") + CJsonValues::familyName(family) + " type "
 				+ (name.is_string() ? "\"" + name.get<std::string>() + "\"" : std::to_string(type)) + " yet");
 	}
 }
@@ -564,7 +545,7 @@ void CRecordEncoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	{
 		description = CVornRecordDescriptions::findByName(family, v->get<std::string>().c_str());
 		if (!description)
-			fail(name, std::string("unknown ") + familyName(family) + " type \"" + v->get<std::string>() + "\"");
+			fail(name, std::string("unknown ") + CJsonValues::familyName(family) + " type \"" + v->get<std::string>() + "\"");
 		type = description->Type;
 	}
 	else

@@ -7,6 +7,7 @@
 #include "player/CPlayer.h"
 #include "player/SExecutableTrailer.h"
 #include "run/CVirtualDisplay.h"
+#include "run/CWindowCapture.h"
 #include "scene/CVornScene.h"
 #include "script/ITDVariable.h"
 
@@ -197,7 +198,7 @@ std::string narrow(const wchar_t* text)
 
 bool writeScreenshot(video::IVideoDriver* driver, const std::string& path, std::string& error)
 {
-	video::IImage* image = driver->createScreenShot();
+	video::IImage* image = CWindowCapture::capture(driver);
 	if (!image)
 	{
 		error = "the renderer gives no screenshot";
