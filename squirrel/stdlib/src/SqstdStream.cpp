@@ -287,7 +287,7 @@ SQInteger releaseStream(SQUserPointer p, SQInteger)
 const SQRegFunction StreamMethods[] = {
 	{"readblob", streamReadBlob, 2, "xn"},
 	{"readn", streamReadN, 2, "xn"},
-	{"writeblob", streamWriteBlob, -2, "xx"},
+	{"writeblob", streamWriteBlob, 2, "xx"},
 	{"writen", streamWriteN, 3, "xnn"},
 	{"seek", streamSeek, -2, "xnn"},
 	{"tell", streamTell, 1, "x"},
