@@ -1401,6 +1401,7 @@ private:
             switch (Lex.Token) {
             case TK_FUNCTION: case TK_CONSTRUCTOR: {
                 bool ctor = Lex.Token == TK_CONSTRUCTOR;
+                if (ctor && !isClass) goto plainKey;
                 lex();
                 SQObjectPtr name = ctor ? SQObjectPtr(OT_STRING, SS->str("constructor")) : expectIdent();
                 emitSbx(OP_LOADK, kreg, (int32_t)strConst(name));
@@ -1430,7 +1431,7 @@ private:
                 valueInto(kreg + 1);
                 break;
             }
-            default: {
+            default: plainKey: {
                 SQObjectPtr name = expectIdent();
                 emitSbx(OP_LOADK, kreg, (int32_t)strConst(name));
                 if (!accept('=')) {

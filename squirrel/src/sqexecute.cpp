@@ -51,7 +51,7 @@ static void checkBudget(SQVM *v) {
 }
 
 SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseErr) {
-    if (NativeDepth >= SQ_MAX_NATIVE_DEPTH) {
+    if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
         // unwind the frame we were asked to run
         while ((SQInteger)Calls.size() > rootFrame) Calls.pop_back();
         raiseError("stack overflow");
@@ -60,6 +60,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
     VMState = SQ_VMSTATE_RUNNING;
     for (;;) {
         try {
+          try {
             SQCallInfo *ci = &Calls.back();
             SQClosure *cl = _closure(ci->Func);
             const SQObjectPtr *K = cl->proto()->Consts.data();
@@ -456,6 +457,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 default: raiseError("invalid opcode %d", (int)i.Op);
                 }
             }
+          } catch (std::bad_alloc &) {
+            LastError = SQObjectPtr(OT_STRING, ss()->str("out of memory"));
+            throw SQException();
+          }
         } catch (SQException &) {
             // look for a handler inside the frames this invocation owns
             if (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) {

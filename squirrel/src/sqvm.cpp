@@ -95,10 +95,13 @@ void SQVM::callErrorHandler(const SQObject &err) {
     if (h._type != OT_CLOSURE && h._type != OT_NATIVECLOSURE) return;
     SQObjectPtr e = err, ret;
     SQObjectPtr saved = LastError;
+    // the handler must run even when the error was a stack overflow
+    DepthHeadroom += 64;
     try {
         callWith(h, RootTable, 1, &e, ret);
     } catch (SQException &) {
     }
+    DepthHeadroom -= 64;
     LastError = saved;
 }
 
@@ -212,6 +215,7 @@ void SQVM::arith(SQOpcode op, SQObjectPtr &dest, const SQObject &a, const SQObje
         toString(a, sa);
         toString(b, sb);
         SQString *x = _string(sa), *y = _string(sb);
+        if ((int64_t)x->Len + y->Len > SQ_MAX_STRING) raiseError("out of memory");
         SQInteger len = x->Len + y->Len;
         char *buf = sq_getscratchpad(this, len + 1);
         memcpy(buf, x->Data, x->Len);
@@ -374,16 +378,7 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
         if (!raw && getDefaultDelegate(self, key, dest)) return true;
         break;
     }
-    if (throwOnMiss) {
-        if (self._type == OT_NULL || (self._type != OT_TABLE && self._type != OT_INSTANCE && self._type != OT_CLASS &&
-                                      self._type != OT_ARRAY && self._type != OT_STRING && self._type != OT_USERDATA &&
-                                      key._type != OT_STRING)) {
-            char b[64];
-            printObjVal(key, b, sizeof b);
-            raiseError("trying to index '%s' with '%s'", sqTypeName(self._type), b);
-        }
-        raiseIdxError(key);
-    }
+    if (throwOnMiss) raiseIdxError(key);
     return false;
 }
 
@@ -594,8 +589,8 @@ void SQVM::closeOuters(SQInteger level) {
 
 void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root) {
     SQFunctionProto *p = c->proto();
-    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH) raiseError("stack overflow");
-    if (base + p->MaxStack + 8 > SQ_MAX_STACK) raiseError("stack overflow");
+    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom) raiseError("stack overflow");
+    if (base + p->MaxStack + 8 > SQ_MAX_STACK + DepthHeadroom * 64) raiseError("stack overflow");
     ensureStack(base + p->MaxStack + 1);
     SQInteger np = p->NumParams;
     if (nargs != np) {
@@ -639,7 +634,8 @@ void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQOb
                        sqTypeName(Stack[base + i]._type), "");
         }
     }
-    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH || NativeDepth >= SQ_MAX_NATIVE_DEPTH) raiseError("stack overflow");
+    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom || NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom)
+        raiseError("stack overflow");
     SQInteger nouters = (SQInteger)nc->Outers.size();
     ensureStack(base + nargs + nouters + 20);
     for (SQInteger i = 0; i < nouters; i++) Stack[base + nargs + i] = nc->Outers[i];

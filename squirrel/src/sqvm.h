@@ -51,6 +51,7 @@ struct SQVM : public SQCollectable {
     SQInteger SuspendTarget = -1; // slot that receives the wakeup value
     SQInteger SuspendRetIdx = -1;
     bool ErrorHandlerCalled = false;
+    SQInteger DepthHeadroom = 0; // extra depth granted while the error handler runs
     bool SuspendRequested = false;
     SQObjectPtr SuspendValue;
     SQObjectPtr ThreadClosure; // function a thread object was created for
@@ -123,5 +124,7 @@ struct SQVM : public SQCollectable {
 constexpr SQInteger SQ_MAX_NATIVE_DEPTH = 200;
 constexpr SQInteger SQ_MAX_CALL_DEPTH = 10000;
 constexpr SQInteger SQ_MAX_STACK = 1 << 20;
+// Longest string a script can build; longer ones raise "out of memory".
+constexpr SQInteger SQ_MAX_STRING = 1 << 28;
 // A native returning this suspends the thread (sq_suspendvm).
 constexpr SQInteger SQ_SUSPEND_FLAG = -666;
