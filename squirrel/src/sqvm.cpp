@@ -16,7 +16,11 @@ void SQVM::init(SQVM *friendVM, SQInteger stackSize) {
     StackSize = stackSize;
     Top = 0;
     StackBase = 0;
-    if (friendVM) RootTable = friendVM->RootTable;
+    if (friendVM) {
+        // threads share the root table and the host's pointer with their creator
+        RootTable = friendVM->RootTable;
+        ForeignPtr = friendVM->ForeignPtr;
+    }
     Calls.reserve(16);
 }
 

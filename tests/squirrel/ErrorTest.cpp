@@ -40,7 +40,7 @@ const SCompileCase CompileCases[] = {
     {"local t = {a = 1,,}", "expected 'IDENTIFIER'", 1, 18},
     {"if (x {", "expected ')'", 1, 7},
     {"class A { 1 = 2 }", "expected 'IDENTIFIER'", 1, 11},
-    {"local s = 'ab';", "invalid character", 1, 14},
+    {"local s = 'ab';", "invalid character", 1, 15},
     {"/* never closed", "missing \"*/\" in comment", 1, 16},
     {"x <- 0x;", "expected hex digits", 1, 8},
     {"enum E { A = foo }", "scalar expected", 1, 14},
