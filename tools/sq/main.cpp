@@ -96,13 +96,26 @@ bool parseOptions(int argc, char** argv, SOptions& options)
 	}
 	if (i < argc)
 		options.Script = argv[i++];
+	if (options.CompileOnly)
+	{
+		// "sq -c FILE -o OUT": the output may also follow the script.
+		for (; i < argc; ++i)
+		{
+			if (std::strcmp(argv[i], "-o") != 0 || i + 1 >= argc)
+			{
+				fprintf(stderr, "sq: unexpected argument '%s' after the script to compile\n", argv[i]);
+				return false;
+			}
+			options.Output = argv[++i];
+		}
+		if (options.Script.empty())
+		{
+			fprintf(stderr, "sq: -c needs a script\n");
+			return false;
+		}
+	}
 	for (; i < argc; ++i)
 		options.Arguments.emplace_back(argv[i]);
-	if (options.CompileOnly && options.Script.empty())
-	{
-		fprintf(stderr, "sq: -c needs a script\n");
-		return false;
-	}
 	return true;
 }
 
@@ -137,13 +150,32 @@ bool isReadable(const std::string& path)
 	return true;
 }
 
+//! Bytecode load failures bypass the compile-error handler and need a report of their own.
+bool isBytecodeFile(const std::string& path)
+{
+	unsigned char tag[2] = {0, 0};
+	FILE* f = fopen(path.c_str(), "rb");
+	if (!f)
+		return false;
+	const bool read = fread(tag, 1, 2, f) == 2;
+	fclose(f);
+	return read && (tag[0] | (tag[1] << 8)) == SQ_BYTECODE_STREAM_TAG;
+}
+
+//! Loads the script; reports what the compile-error handler has not already printed.
+bool loadScript(HSQUIRRELVM v, const std::string& path)
+{
+	if (SQ_SUCCEEDED(sqstd_loadfile(v, path.c_str(), SQTrue)))
+		return true;
+	if (isBytecodeFile(path))
+		reportLastError(v, "cannot load the bytecode file");
+	return false;
+}
+
 int compileScript(HSQUIRRELVM v, const SOptions& options)
 {
-	if (SQ_FAILED(sqstd_loadfile(v, options.Script.c_str(), SQTrue)))
-	{
-		reportLastError(v, "cannot compile the script");
+	if (!loadScript(v, options.Script))
 		return 1;
-	}
 	if (SQ_FAILED(sqstd_writeclosuretofile(v, options.Output.c_str())))
 	{
 		reportLastError(v, "cannot write the bytecode file");
@@ -154,11 +186,8 @@ int compileScript(HSQUIRRELVM v, const SOptions& options)
 
 int runScript(HSQUIRRELVM v, const SOptions& options)
 {
-	if (SQ_FAILED(sqstd_loadfile(v, options.Script.c_str(), SQTrue)))
-	{
-		reportLastError(v, "cannot load the script");
+	if (!loadScript(v, options.Script))
 		return 1;
-	}
 	sq_pushroottable(v);
 	for (const std::string& a : options.Arguments)
 		sq_pushstring(v, a.c_str(), static_cast<SQInteger>(a.size()));

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, BlobLibErrors, ::testing::Values(
 	SScriptErrorCase{"local b = blob(2); b.seek(0, 'x')", "invalid origin"},
 	SScriptErrorCase{"local b = blob(2); b.resize(-1)", "negative size"},
 	SScriptErrorCase{"local b = blob(2); b.writeblob(\"text\")", "parameter"},
-	SScriptErrorCase{"local b = blob(2); b.len.call({})", "invalid type tag"}));
+	SScriptErrorCase{"local b = blob(2); b.len.call(regexp(\"a\"))", "invalid type tag"}));
 
 TEST(BlobLibApi, createGetAndSizeAgree)
 {
