@@ -2,6 +2,9 @@
 #include "sqvm.h"
 #include <cmath>
 
+// Handler addresses in opcode order (GNU labels-as-values).
+#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR
+
 #define RK_B(i) (((i).K & SQK_B) ? K[(i).B] : R[(i).B])
 #define RK_C(i) (((i).K & SQK_C) ? K[(i).C] : R[(i).C])
 
@@ -66,87 +69,98 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             const SQObjectPtr *K = cl->proto()->Consts.data();
             const SQInstruction *pc = ci->Pc;
             SQInteger base = ci->Base;
-            for (;;) {
-                const SQInstruction &i = *pc;
-                ci->Pc = pc++;
-                SQObjectPtr *R = Stack + base;
-                switch ((SQOpcode)i.Op) {
-                case OP_LOADK: R[i.A] = K[i.sbx()]; continue;
-                case OP_LOADINT: R[i.A].setInteger(i.sbx()); continue;
-                case OP_LOADFLOAT: { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); continue; }
-                case OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); continue;
-                case OP_LOADBOOL: R[i.A].setBool(i.B != 0); continue;
-                case OP_MOVE: R[i.A] = R[i.B]; continue;
-                case OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); continue;
-                case OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; continue;
-                case OP_GETG: {
+            // Threaded dispatch: every handler jumps straight to the next one.
+            static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};
+            const SQInstruction *ip;
+            SQObjectPtr *R;
+#define i (*ip)
+#define DISPATCH()                                                                                               \
+    do {                                                                                                         \
+        ip = pc;                                                                                                 \
+        ci->Pc = pc++;                                                                                           \
+        R = Stack + base;                                                                                        \
+        if (ip->Op >= OP_COUNT) goto L_INVALID;                                                                  \
+        goto *Labels[ip->Op];                                                                                    \
+    } while (0)
+            DISPATCH();
+            {
+                switch (ip->Op) {
+                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; DISPATCH();
+                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); DISPATCH();
+                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); DISPATCH();
+                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); DISPATCH();
+                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); DISPATCH();
+                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; DISPATCH();
+                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); DISPATCH();
+                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; DISPATCH();
+                case OP_GETG: L_OP_GETG: do {
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; continue; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; break; }
                     }
                     SQObjectPtr tmp;
-                    if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); continue; }
+                    if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
-                    if (root._type == OT_TABLE && get(root, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); continue; }
+                    if (root._type == OT_TABLE && get(root, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseIdxError(key);
-                }
-                case OP_SETG: {
+                } while (0); DISPATCH();
+                case OP_SETG: L_OP_SETG: do {
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr self = R[0];
                     SQObjectPtr val = R[i.A];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { n->Val = val; continue; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { n->Val = val; break; }
                     } else if (self._type == OT_INSTANCE) {
-                        if (_instance(self)->set(key, val)) continue;
+                        if (_instance(self)->set(key, val)) break;
                     }
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
                     if (root._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(root)->findString(_string(key))) { n->Val = val; continue; }
+                        if (SQTable::Node *n = _table(root)->findString(_string(key))) { n->Val = val; break; }
                     }
-                    if (self._type == OT_TABLE || self._type == OT_INSTANCE) { set(self, key, val, false); continue; }
+                    if (self._type == OT_TABLE || self._type == OT_INSTANCE) { set(self, key, val, false); break; }
                     raiseIdxError(key);
-                }
-                case OP_GETROOT: R[i.A] = cl->Root._type == OT_TABLE ? cl->Root : RootTable; continue;
-                case OP_GETBASE:
+                } while (0); DISPATCH();
+                case OP_GETROOT: L_OP_GETROOT: R[i.A] = cl->Root._type == OT_TABLE ? cl->Root : RootTable; DISPATCH();
+                case OP_GETBASE: L_OP_GETBASE:
                     if (cl->Base) R[i.A] = SQObjectPtr(OT_CLASS, cl->Base);
                     else R[i.A].null();
-                    continue;
-                case OP_GET: {
+                    DISPATCH();
+                case OP_GET: L_OP_GET: do {
                     const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = n->Val; continue; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = n->Val; break; }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = a->Values[idx]; continue; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = a->Values[idx]; break; }
                     }
                     SQObjectPtr tmp, o = obj, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
-                    continue;
-                }
-                case OP_SET: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_SET: L_OP_SET: do {
                     const SQObjectPtr &obj = R[i.A];
                     const SQObjectPtr &key = RK_B(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; continue; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; break; }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; continue; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; break; }
                     }
                     SQObjectPtr o = obj, k = key, v = R[i.C];
                     set(o, k, v, false);
-                    continue;
-                }
-                case OP_NEWSLOT: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_NEWSLOT: L_OP_NEWSLOT: do {
                     SQObjectPtr o = R[i.A], k = RK_B(i), v = R[i.C];
                     newSlot(o, k, v, false, false);
-                    continue;
-                }
-                case OP_NEWMEMBER: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_NEWMEMBER: L_OP_NEWMEMBER: do {
                     SQObjectPtr c = R[i.A], k = R[i.B + 1], v = R[i.B + 2];
                     if (c._type != OT_CLASS) raiseError("class expected");
                     newSlot(c, k, v, (i.K & SQK_STATIC) != 0, false);
@@ -160,15 +174,15 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             else cls->Methods[sqMemberIndex(mi)].Attrs = a;
                         }
                     }
-                    continue;
-                }
-                case OP_DELETE: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_DELETE: L_OP_DELETE: do {
                     SQObjectPtr o = R[i.B], k = RK_C(i), res;
                     deleteSlot(o, k, res, false);
                     Stack[base + i.A] = std::move(res);
-                    continue;
-                }
-                case OP_PREPCALL: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_PREPCALL: L_OP_PREPCALL: do {
                     SQObjectPtr o = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (o._type == OT_INSTANCE && key._type == OT_STRING) {
@@ -177,22 +191,22 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             SQInteger m = _integer(n->Val);
                             R[i.A] = sqIsField(m) ? _instance(o)->Values[sqMemberIndex(m)] : c->Methods[sqMemberIndex(m)].Val;
                             R[i.A + 1] = std::move(o);
-                            continue;
+                            break;
                         }
                     } else if (o._type == OT_TABLE && key._type == OT_STRING) {
                         if (SQTable::Node *n = _table(o)->findString(_string(key))) {
                             R[i.A] = n->Val;
                             R[i.A + 1] = std::move(o);
-                            continue;
+                            break;
                         }
                     }
                     SQObjectPtr tmp, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
                     Stack[base + i.A + 1] = std::move(o);
-                    continue;
-                }
-                case OP_CALL: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_CALL: L_OP_CALL: do {
                     SQObjectPtr &fn = R[i.A];
                     if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
                         checkBudget(this);
@@ -202,7 +216,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         K = cl->proto()->Consts.data();
                         pc = ci->Pc;
                         base = ci->Base;
-                        continue;
+                        break;
                     }
                     SQObjectPtr f = fn, tmp;
                     SQInteger savedTop = Top;
@@ -219,9 +233,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         return SQExecResult::Suspended;
                     }
                     Stack[base + i.A] = std::move(tmp);
-                    continue;
-                }
-                case OP_RETURN: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_RETURN: L_OP_RETURN: do {
                     SQObjectPtr res;
                     if (i.B) res = R[i.A];
                     SQInteger top = ci->Top;
@@ -246,76 +260,76 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     pc = ci->Pc + 1;
                     base = ci->Base;
                     Top = ci->Top;
-                    continue;
-                }
+                    break;
+                } while (0); DISPATCH();
 #define ARITH_OP(OPC, IOP, FOP)                                                                                  \
-    case OPC: {                                                                                                  \
+    case OPC: L_##OPC: do {                                                                                         \
         const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
         if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
             R[i.A].setInteger((SQInteger)((uint32_t)a._unVal.nInteger IOP(uint32_t) b._unVal.nInteger));         \
-            continue;                                                                                            \
+            break;                                                                                            \
         }                                                                                                        \
         if (a._type == OT_FLOAT && b._type == OT_FLOAT) {                                                        \
             R[i.A].setFloat(a._unVal.fFloat FOP b._unVal.fFloat);                                                \
-            continue;                                                                                            \
+            break;                                                                                            \
         }                                                                                                        \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
         arith(OPC, tmp, x, y);                                                                                   \
         Stack[base + i.A] = std::move(tmp);                                                                      \
-        continue;                                                                                                \
-    }
+        break;                                                                                                \
+    } while (0); DISPATCH();
                 ARITH_OP(OP_ADD, +, +)
                 ARITH_OP(OP_SUB, -, -)
                 ARITH_OP(OP_MUL, *, *)
 #undef ARITH_OP
-                case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR: case OP_SHL: case OP_SHR: case OP_USHR: {
+                case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR: case OP_SHL: case OP_SHR: case OP_USHR: L_OP_DIV: L_OP_MOD: L_OP_BAND: L_OP_BOR: L_OP_BXOR: L_OP_SHL: L_OP_SHR: L_OP_USHR: do {
                     SQObjectPtr x = RK_B(i), y = RK_C(i), tmp;
                     arith((SQOpcode)i.Op, tmp, x, y);
                     Stack[base + i.A] = std::move(tmp);
-                    continue;
-                }
-                case OP_INCR: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_INCR: L_OP_INCR: do {
                     SQObjectPtr &v = R[i.B];
                     SQInteger d = (int16_t)i.C;
                     if (v._type == OT_INTEGER) {
                         SQInteger old = v._unVal.nInteger;
                         v._unVal.nInteger = (SQInteger)((uint32_t)old + (uint32_t)d);
                         R[i.A].setInteger(old);
-                        continue;
+                        break;
                     }
                     SQObjectPtr old = v, tmp, dd((SQInteger)d);
                     arith(OP_ADD, tmp, old, dd);
                     Stack[base + i.B] = std::move(tmp);
                     Stack[base + i.A] = std::move(old);
-                    continue;
-                }
-                case OP_UNM: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_UNM: L_OP_UNM: do {
                     const SQObjectPtr &a = R[i.B];
-                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); continue; }
-                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); continue; }
+                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); break; }
+                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); break; }
                     SQObjectPtr x = a, tmp;
-                    if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); continue; }
+                    if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseError("attempt to negate a %s", sqTypeName(a._type));
-                }
-                case OP_NOT: R[i.A].setBool(isFalse(R[i.B])); continue;
-                case OP_BNOT: {
+                } while (0); DISPATCH();
+                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); DISPATCH();
+                case OP_BNOT: L_OP_BNOT: do {
                     if (R[i.B]._type != OT_INTEGER) raiseError("attempt to perform a bitwise op on a %s", sqTypeName(R[i.B]._type));
                     R[i.A].setInteger(~R[i.B]._unVal.nInteger);
-                    continue;
-                }
-                case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
                     SQObjectPtr x = RK_B(i), y = RK_C(i);
                     bool r = compareOp(this, (SQOpcode)i.Op, x, y);
                     Stack[base + i.A].setBool(r);
-                    continue;
-                }
-                case OP_CMP3: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_CMP3: L_OP_CMP3: do {
                     SQObjectPtr x = RK_B(i), y = RK_C(i);
                     SQInteger r = compare(x, y);
                     Stack[base + i.A].setInteger(r);
-                    continue;
-                }
-                case OP_JEQ: case OP_JNE: case OP_JLT: case OP_JLE: case OP_JGT: case OP_JGE: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_JEQ: case OP_JNE: case OP_JLT: case OP_JLE: case OP_JGT: case OP_JGE: L_OP_JEQ: L_OP_JNE: L_OP_JLT: L_OP_JLE: L_OP_JGT: L_OP_JGE: do {
                     const SQObjectPtr &a = RK_B(i), &b = RK_C(i);
                     SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
                     bool r;
@@ -325,25 +339,25 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     }
                     if (r) pc++;
                     else pc += pc->sbx() + 1;
-                    continue;
-                }
-                case OP_JMP: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_JMP: L_OP_JMP: do {
                     int32_t off = i.sbx();
                     if (off < 0) checkBudget(this);
                     pc += off;
-                    continue;
-                }
-                case OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); continue;
-                case OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); continue;
-                case OP_NEWTABLE: R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); continue;
-                case OP_NEWARRAY: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
+                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
+                case OP_NEWTABLE: L_OP_NEWTABLE: R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
+                case OP_NEWARRAY: L_OP_NEWARRAY: do {
                     SQArray *a = SQArray::create(ss(), 0);
                     a->Values.reserve(i.B);
                     R[i.A] = SQObjectPtr(OT_ARRAY, a);
-                    continue;
-                }
-                case OP_APPEND: _array(R[i.A])->Values.push_back(RK_B(i)); continue;
-                case OP_CLOSURE: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_APPEND: L_OP_APPEND: _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
+                case OP_CLOSURE: L_OP_CLOSURE: do {
                     SQFunctionProto *fp = _funcproto(cl->proto()->Protos[i.sbx()]);
                     SQClosure *nc = new SQClosure(ss());
                     SQObjectPtr nco(OT_CLOSURE, nc);
@@ -365,9 +379,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         nc->Outers.push_back(o);
                     }
                     Stack[base + i.A] = std::move(nco);
-                    continue;
-                }
-                case OP_CLASS: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_CLASS: L_OP_CLASS: do {
                     SQClass *b = nullptr;
                     if (i.B != 0xFFFF) {
                         if (R[i.B]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[i.B]._type));
@@ -380,15 +394,15 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         callWith(fn, bo, 1, &co, r);
                     }
                     Stack[base + i.A] = std::move(co);
-                    continue;
-                }
-                case OP_PREPFOREACH: R[i.A + 1].null(); continue;
-                case OP_FOREACH: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
+                case OP_FOREACH: L_OP_FOREACH: do {
                     checkBudget(this);
                     if (!foreachNext(Stack + base + i.A)) pc += i.sbx();
-                    continue;
-                }
-                case OP_PUSHTRAP: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_PUSHTRAP: L_OP_PUSHTRAP: do {
                     SQTrap t;
                     t.FrameIdx = (SQInteger)Calls.size() - 1;
                     t.Handler = pc + i.sbx();
@@ -396,13 +410,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     t.Top = Top;
                     Traps.push_back(t);
                     ci->NumTraps++;
-                    continue;
-                }
-                case OP_POPTRAP:
+                    break;
+                } while (0); DISPATCH();
+                case OP_POPTRAP: L_OP_POPTRAP:
                     for (SQInteger n = 0; n < i.A; n++) { Traps.pop_back(); ci->NumTraps--; }
-                    continue;
-                case OP_THROW: raise(SQObjectPtr(R[i.A]));
-                case OP_YIELD: {
+                    DISPATCH();
+                case OP_THROW: L_OP_THROW: raise(SQObjectPtr(R[i.A]));
+                case OP_YIELD: L_OP_YIELD: do {
                     SQGenerator *g = ci->Generator;
                     if (!g) raiseError("internal error: yield outside a generator");
                     if (i.B) retval = R[i.A];
@@ -418,31 +432,31 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     NativeDepth--;
                     VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
                     return SQExecResult::Returned;
-                }
-                case OP_RESUME: {
+                } while (0); DISPATCH();
+                case OP_RESUME: L_OP_RESUME: do {
                     if (R[i.B]._type != OT_GENERATOR) raiseError("trying to resume a '%s', only generators can be resumed", sqTypeName(R[i.B]._type));
                     SQObjectPtr g = R[i.B], tmp;
                     resumeGenerator(_generator(g), tmp);
                     Stack[base + i.A] = std::move(tmp);
-                    continue;
-                }
-                case OP_TYPEOF: { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); continue; }
-                case OP_CLONE: { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); continue; }
-                case OP_INSTANCEOF: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_TYPEOF: L_OP_TYPEOF: do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_CLONE: L_OP_CLONE: do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_INSTANCEOF: L_OP_INSTANCEOF: do {
                     const SQObjectPtr &c = R[i.C];
                     if (c._type != OT_CLASS) raiseError("cannot apply instanceof between a %s and a %s", sqTypeName(R[i.B]._type), sqTypeName(c._type));
                     bool r = R[i.B]._type == OT_INSTANCE && _instance(R[i.B])->instanceOf(_class(c));
                     R[i.A].setBool(r);
-                    continue;
-                }
-                case OP_IN: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_IN: L_OP_IN: do {
                     SQObjectPtr k = R[i.B], o = R[i.C], tmp;
                     bool r = get(o, k, tmp, false, false);
                     Stack[base + i.A].setBool(r);
-                    continue;
-                }
-                case OP_CLOSE: closeOuters(base + i.A); continue;
-                case OP_DELEGATE: {
+                    break;
+                } while (0); DISPATCH();
+                case OP_CLOSE: L_OP_CLOSE: closeOuters(base + i.A); DISPATCH();
+                case OP_DELEGATE: L_OP_DELEGATE: do {
                     SQObjectPtr d = R[i.B], t = R[i.C];
                     if (t._type != OT_TABLE) raiseError("delegate target must be a table");
                     if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
@@ -452,11 +466,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     else tt->Delegate = nullptr;
                     if (old && --old->RefCount == 0) old->release();
                     Stack[base + i.A] = std::move(t);
-                    continue;
-                }
-                default: raiseError("invalid opcode %d", (int)i.Op);
+                    break;
+                } while (0); DISPATCH();
+                default: L_INVALID: raiseError("invalid opcode %d", (int)i.Op);
                 }
             }
+#undef DISPATCH
+#undef i
           } catch (std::bad_alloc &) {
             LastError = SQObjectPtr(OT_STRING, ss()->str("out of memory"));
             throw SQException();

@@ -3,9 +3,12 @@
 #include <cstdlib>
 
 SQHash sqHashString(const char *s, SQInteger len) {
-    // FNV-1a; strings are hashed once, when interned.
-    SQHash h = 2166136261u;
-    for (SQInteger i = 0; i < len; i++) h = (h ^ (unsigned char)s[i]) * 16777619u;
+    // FNV-1a over at most ~64 sampled characters: interning long strings built
+    // piece by piece must not cost a full pass each time. Equal samples only
+    // lengthen a hash chain; lookups still compare the whole text.
+    SQHash h = 2166136261u ^ (SQHash)len;
+    SQInteger step = (len >> 6) + 1;
+    for (SQInteger i = 0; i < len; i += step) h = (h ^ (unsigned char)s[i]) * 16777619u;
     return h;
 }
 
