@@ -35,13 +35,13 @@ int clampToInt(float f)
 }
 
 template <typename T>
-void appendPrintf(std::string& out, const std::string& spec, T value)
+void appendPrintf(std::string& out, const std::string& directive, T value)
 {
-	const int needed = std::snprintf(nullptr, 0, spec.c_str(), value);
+	const int needed = std::snprintf(nullptr, 0, directive.c_str(), value);
 	if (needed <= 0)
 		return;
 	std::vector<char> buffer(static_cast<size_t>(needed) + 1);
-	std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+	std::snprintf(buffer.data(), buffer.size(), directive.c_str(), value);
 	out.append(buffer.data(), static_cast<size_t>(needed));
 }
 }
@@ -84,12 +84,12 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 			continue;
 		}
 
-		std::string spec = "%";
+		std::string directive = "%";
 		bool leftAlign = false;
 		while (i < length && isFlag(fmt[i]))
 		{
 			leftAlign = leftAlign || fmt[i] == '-';
-			spec.push_back(fmt[i++]);
+			directive.push_back(fmt[i++]);
 		}
 		int width = 0;
 		int digits = 0;
@@ -98,12 +98,12 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 			if (++digits > MaxSpecDigits)
 				return fail("width format too long");
 			width = width * 10 + (fmt[i] - '0');
-			spec.push_back(fmt[i++]);
+			directive.push_back(fmt[i++]);
 		}
 		int precision = -1;
 		if (i < length && fmt[i] == '.')
 		{
-			spec.push_back(fmt[i++]);
+			directive.push_back(fmt[i++]);
 			precision = 0;
 			digits = 0;
 			while (i < length && isDigit(fmt[i]))
@@ -111,7 +111,7 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 				if (++digits > MaxSpecDigits)
 					return fail("precision format too long");
 				precision = precision * 10 + (fmt[i] - '0');
-				spec.push_back(fmt[i++]);
+				directive.push_back(fmt[i++]);
 			}
 		}
 		if (i >= length)
@@ -131,7 +131,7 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 		if (next >= argCount)
 			return fail("wrong number of parameters");
 		const SFormatArgument& arg = args[next++];
-		spec.push_back(conversion);
+		directive.push_back(conversion);
 
 		switch (conversion)
 		{
@@ -146,9 +146,9 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 			else
 				return fail("integer expected for the specified format");
 			if (conversion == 'd' || conversion == 'i' || conversion == 'c')
-				appendPrintf(Result, spec, value);
+				appendPrintf(Result, directive, value);
 			else
-				appendPrintf(Result, spec, static_cast<unsigned int>(value));
+				appendPrintf(Result, directive, static_cast<unsigned int>(value));
 			break;
 		}
 		case 's':
@@ -170,7 +170,7 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 				value = arg.Integer;
 			else
 				return fail("float expected for the specified format");
-			appendPrintf(Result, spec, value);
+			appendPrintf(Result, directive, value);
 			break;
 		}
 		}
