@@ -57,7 +57,7 @@ struct SFuncState {
 class CSqCompiler {
 public:
     CSqCompiler(SQVM *vm, SQLEXREADFUNC read, SQUserPointer up, const char *src)
-        : Vm(vm), SS(vm->ss()), Lex(read, up), Source(src ? src : "") {}
+        : SS(vm->ss()), Lex(read, up), Source(src ? src : "") {}
 
     bool compile(SQObjectPtr &out, char *errBuf, size_t errSize, SQInteger &line, SQInteger &col) {
         try {
@@ -81,7 +81,6 @@ public:
     }
 
 private:
-    SQVM *Vm;
     SQSharedState *SS;
     CSqLexer Lex;
     std::string Source;
@@ -393,17 +392,18 @@ private:
         }
         }
     }
-    // Evaluates for side effects only.
-    void freeAll(SExp &e) {
+    // Evaluates for side effects only; registers from 'level' up are released.
+    void freeAll(SExp &e, SQInteger level = -1) {
         if (e.Kind == E_INDEXED || e.Kind == E_GLOBAL || e.Kind == E_UPVAL) toNextReg(e);
         freeExp(e);
-        Fs->FreeReg = activeRegs();
+        Fs->FreeReg = level < 0 ? activeRegs() : level;
     }
     void commaExpression(SExp &e) {
+        SQInteger level = Fs->FreeReg;
         expression(e);
         while (Lex.Token == ',') {
             lex();
-            freeAll(e);
+            freeAll(e, level);
             expression(e);
         }
     }
