@@ -125,7 +125,12 @@ void BM_TableReadWrite1e6(benchmark::State &state) {
                 1000, [] {
                     std::unordered_map<std::string, int> t;
                     std::vector<std::string> keys;
-                    for (int i = 0; i < 1000; i++) keys.push_back("k" + std::to_string(i)), t[keys.back()] = 0;
+                    for (int i = 0; i < 1000; i++) {
+                        std::string key = "k";
+                        key += std::to_string(i);
+                        keys.push_back(key);
+                        t[key] = 0;
+                    }
                     for (int i = 0; i < 1000000; i++) {
                         auto &v = t[keys[i % 1000]];
                         v = v + 1;
@@ -139,7 +144,11 @@ void BM_StringBuild1e5(benchmark::State &state) {
                 100000, [] {
                     // same algorithm: every step makes a new string
                     std::string s;
-                    for (int i = 0; i < 100000; i++) s = s + "x";
+                    for (int i = 0; i < 100000; i++) {
+                        std::string next = s;
+                        next.push_back('x');
+                        s.swap(next);
+                    }
                     return (int)s.size();
                 });
 }

@@ -15,7 +15,8 @@ struct SBuffer {
 
 SQInteger writeFn(SQUserPointer up, SQUserPointer p, SQInteger n) {
     auto *b = static_cast<SBuffer *>(up);
-    b->Data.insert(b->Data.end(), (unsigned char *)p, (unsigned char *)p + n);
+    const unsigned char *bytes = static_cast<const unsigned char *>(p);
+    for (SQInteger i = 0; i < n; i++) b->Data.push_back(bytes[i]);
     return n;
 }
 
@@ -75,8 +76,8 @@ TEST(Serialization, RejectsTruncatedAndCorruptStreams) {
 // Builds a one-function stream by hand: a single instruction with opcode 'op'.
 SBuffer handStream(uint8_t op) {
     SBuffer b;
-    auto u16 = [&](uint16_t x) { b.Data.insert(b.Data.end(), (unsigned char *)&x, (unsigned char *)&x + 2); };
-    auto u32 = [&](uint32_t x) { b.Data.insert(b.Data.end(), (unsigned char *)&x, (unsigned char *)&x + 4); };
+    auto u16 = [&](uint16_t x) { writeFn(&b, &x, 2); };
+    auto u32 = [&](uint32_t x) { writeFn(&b, &x, 4); };
     u16(SQ_BYTECODE_STREAM_TAG);
     u32(0x52495153); // 'SQIR'
     u32(1); u32(4); u32(4);             // char, integer and float sizes
@@ -85,7 +86,7 @@ SBuffer handStream(uint8_t op) {
     u32(0);                             // constants
     u32(1);                             // instruction count
     unsigned char instr[8] = {op, 0, 0, 0, 0, 0, 0, 0};
-    b.Data.insert(b.Data.end(), instr, instr + 8);
+    writeFn(&b, instr, 8);
     u32(1);                             // its line
     u32(0); u32(0); u32(0);             // upvalues, locals, prototypes
     u32(0x4C494154);                    // 'TAIL'
