@@ -634,7 +634,11 @@ private:
             commaExpression(e);
             SQInteger r = toAnyReg(e);
             if (isYield) emit(OP_YIELD, r, 1);
-            else emit(OP_RETURN, r, 1);
+            else {
+                SQInstruction &last = Fs->F->Code.back();
+                if (last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0) last.Op = OP_TAILCALL;
+                emit(OP_RETURN, r, 1);
+            }
             freeExp(e);
         } else {
             if (isYield) emit(OP_YIELD, 0, 0);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 // Handler addresses in opcode order (GNU labels-as-values).
-#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR
+#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR, &&L_OP_TAILCALL
 
 #define RK_B(i) (((i).K & SQK_B) ? K[(i).B] : R[(i).B])
 #define RK_C(i) (((i).K & SQK_C) ? K[(i).C] : R[(i).C])
@@ -235,6 +235,25 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(tmp);
                     break;
                 } while (0); DISPATCH();
+                case OP_TAILCALL: L_OP_TAILCALL: do {
+                    // 'return f(...)': reuse this frame when calling a script function
+                    SQObjectPtr f = R[i.A];
+                    if (f._type != OT_CLOSURE || _closure(f)->proto()->IsGenerator || ci->Generator || ci->NumTraps)
+                        goto L_OP_CALL; // the next instruction returns the result
+                    checkBudget(this);
+                    closeOuters(base);
+                    SQInteger nargs = i.B, top = ci->Top, retIdx = ci->RetIdx;
+                    bool root = ci->Root;
+                    for (SQInteger k = 0; k < nargs; k++) Stack[base + k] = std::move(Stack[base + i.A + 1 + k]);
+                    for (SQInteger s = base + nargs; s < top; s++) Stack[s].null();
+                    Calls.pop_back();
+                    pushScriptFrame(_closure(f), base, nargs, retIdx, root);
+                    ci = &Calls.back();
+                    cl = _closure(ci->Func);
+                    K = cl->proto()->Consts.data();
+                    pc = ci->Pc;
+                    break;
+                } while (0); DISPATCH();
                 case OP_RETURN: L_OP_RETURN: do {
                     SQObjectPtr res;
                     if (i.B) res = R[i.A];
@@ -399,7 +418,19 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
                 case OP_FOREACH: L_OP_FOREACH: do {
                     checkBudget(this);
-                    if (!foreachNext(Stack + base + i.A)) pc += i.sbx();
+                    // work on a copy: iterating can run scripts that grow (move) the stack
+                    SQObjectPtr it[4];
+                    SQInteger at = base + i.A;
+                    for (int k = 0; k < 4; k++) it[k] = std::move(Stack[at + k]);
+                    bool more;
+                    try {
+                        more = foreachNext(it);
+                    } catch (...) {
+                        for (int k = 0; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                        throw;
+                    }
+                    for (int k = 0; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                    if (!more) pc += i.sbx();
                     break;
                 } while (0); DISPATCH();
                 case OP_PUSHTRAP: L_OP_PUSHTRAP: do {
@@ -478,6 +509,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             throw SQException();
           }
         } catch (SQException &) {
+            if (raiseErr && ss()->NotifyAllExceptions && !Traps.empty()) callErrorHandler(LastError);
             // look for a handler inside the frames this invocation owns
             if (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) {
                 SQTrap t = Traps.back();

@@ -125,7 +125,7 @@ struct SReader {
             case OP_SET: case OP_NEWSLOT: ok = reg(i.A) && rkB(i) && reg(i.C); break;
             case OP_NEWMEMBER: ok = reg(i.A) && reg(i.B + 2); break;
             case OP_PREPCALL: ok = reg(i.A + 1) && reg(i.B) && rkC(i); break;
-            case OP_CALL: ok = reg(i.A) && i.B >= 1 && i.A + i.B < ms + 1 && reg(i.A + i.B); break;
+            case OP_CALL: case OP_TAILCALL: ok = reg(i.A) && i.B >= 1 && i.A + i.B < ms + 1 && reg(i.A + i.B); break;
             case OP_RETURN: case OP_YIELD: ok = !i.B || reg(i.A); break;
             case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR:
             case OP_SHL: case OP_SHR: case OP_USHR: case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT:

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompileErrorTest, ::testing::ValuesIn(CompileCas
 TEST(RuntimeError, CarriesMessageAndCallStack) {
     CSqTestHost host;
     EXPECT_FALSE(host.run("function inner() { local x = null; return x.y; }\n"
-                          "function outer() { return inner(); }\n"
+                          "function outer() { local r = inner(); return r; }\n"
                           "outer();\n"));
     EXPECT_EQ("the index 'y' does not exist", host.RuntimeError);
     EXPECT_EQ("inner@1;outer@2;main@3;", host.CallStack);
@@ -102,7 +102,7 @@ TEST(RuntimeError, NativeRecursionThroughMetamethodsOverflowsCleanly) {
 
 TEST(RuntimeError, StackOverflowCanBeCaught) {
     CSqTestHost host;
-    EXPECT_TRUE(host.run("function f() { return f(); } try { f(); } catch (e) { print(e); }"));
+    EXPECT_TRUE(host.run("function f() { return 1 + f(); } try { f(); } catch (e) { print(e); }"));
     EXPECT_EQ("stack overflow", host.Output);
     EXPECT_EQ(0, host.ErrorHandlerCalls);
 }
