@@ -631,12 +631,13 @@ private:
         bool hasValue = !(Lex.Token == ';' || Lex.Token == '}' || Lex.Token == TK_EOF || Lex.NewlineBefore);
         if (hasValue) {
             SExp e;
+            SQInteger exprStart = pc();
             commaExpression(e);
             SQInteger r = toAnyReg(e);
             if (isYield) emit(OP_YIELD, r, 1);
             else {
                 SQInstruction &last = Fs->F->Code.back();
-                if (last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0) last.Op = OP_TAILCALL;
+                if (pc() > exprStart && last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0) last.Op = OP_TAILCALL;
                 emit(OP_RETURN, r, 1);
             }
             freeExp(e);
