@@ -53,6 +53,37 @@ static void checkBudget(SQVM *v) {
     }
 }
 
+// Reports calls ('c'), new lines ('l') and returns ('r') to the debug hook.
+void SQVM::debugHook(SQCallInfo *ci, const SQInstruction *ip) {
+    if (InDebugHook) return;
+    SQFunctionProto *p = _closure(ci->Func)->proto();
+    SQInteger line = p->lineAt(ip - p->Code.data());
+    SQInteger events[3], lines[3], n = 0;
+    if (ip == p->Code.data()) { events[n] = 'c'; lines[n++] = p->LineDefined; }
+    if (line != ci->HookLine) { events[n] = 'l'; lines[n++] = line; ci->HookLine = line; }
+    if (ip->Op == OP_RETURN) { events[n] = 'r'; lines[n++] = line; }
+    if (!n) return;
+    const char *src = p->SourceName._type == OT_STRING ? _stringval(p->SourceName) : "unknown";
+    const char *fn = p->Name._type == OT_STRING ? _stringval(p->Name) : "unknown";
+    InDebugHook = true;
+    try {
+        for (SQInteger k = 0; k < n; k++) {
+            if (ss()->NativeDebugHook) {
+                ss()->NativeDebugHook(this, events[k], src, lines[k], fn);
+            } else if (ss()->DebugHook._type != OT_NULL) {
+                SQObjectPtr args[4] = {SQObjectPtr(events[k]), SQObjectPtr(OT_STRING, ss()->str(src)),
+                                       SQObjectPtr(lines[k]), SQObjectPtr(OT_STRING, ss()->str(fn))};
+                SQObjectPtr hook = ss()->DebugHook, r;
+                callWith(hook, RootTable, 4, args, r);
+            }
+        }
+    } catch (...) {
+        InDebugHook = false;
+        throw;
+    }
+    InDebugHook = false;
+}
+
 SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseErr) {
     if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
         // unwind the frame we were asked to run
@@ -64,13 +95,26 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
     for (;;) {
         try {
           try {
-            SQCallInfo *ci = &Calls.back();
+            // Always the current frame: calls made by handlers can reallocate Calls.
+#define ci (&Calls.back())
             SQClosure *cl = _closure(ci->Func);
             const SQObjectPtr *K = cl->proto()->Consts.data();
             const SQInstruction *pc = ci->Pc;
             SQInteger base = ci->Base;
             // Threaded dispatch: every handler jumps straight to the next one.
             static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};
+            // With a debug hook installed every instruction first passes L_DEBUG.
+            static const void *const HookLabels[1] = {&&L_DEBUG};
+            const void *const *table;
+            size_t opMask;
+            // re-checked when frames change, so a hook set by a script applies to the next call
+#define REFRESH_HOOK()                                                                                           \
+    do {                                                                                                         \
+        bool hooked = ss()->DebugHook._type != OT_NULL || ss()->NativeDebugHook;                                 \
+        table = hooked ? HookLabels : Labels;                                                                    \
+        opMask = hooked ? 0 : ~(size_t)0;                                                                        \
+    } while (0)
+            REFRESH_HOOK();
             const SQInstruction *ip;
             SQObjectPtr *R;
 #define i (*ip)
@@ -80,9 +124,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
         ci->Pc = pc++;                                                                                           \
         R = Stack + base;                                                                                        \
         if (ip->Op >= OP_COUNT) goto L_INVALID;                                                                  \
-        goto *Labels[ip->Op];                                                                                    \
+        goto *table[ip->Op & opMask];                                                                            \
     } while (0)
             DISPATCH();
+        L_DEBUG:
+            debugHook(ci, ip);
+            R = Stack + base;
+            goto *Labels[ip->Op];
             {
                 switch (ip->Op) {
                 case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; DISPATCH();
@@ -211,11 +259,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
                         checkBudget(this);
                         pushScriptFrame(_closure(fn), base + i.A + 1, i.B, base + i.A, false);
-                        ci = &Calls.back();
                         cl = _closure(ci->Func);
                         K = cl->proto()->Consts.data();
                         pc = ci->Pc;
                         base = ci->Base;
+                        REFRESH_HOOK();
                         break;
                     }
                     SQObjectPtr f = fn, tmp;
@@ -248,10 +296,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     for (SQInteger s = base + nargs; s < top; s++) Stack[s].null();
                     Calls.pop_back();
                     pushScriptFrame(_closure(f), base, nargs, retIdx, root);
-                    ci = &Calls.back();
                     cl = _closure(ci->Func);
                     K = cl->proto()->Consts.data();
                     pc = ci->Pc;
+                    REFRESH_HOOK();
                     break;
                 } while (0); DISPATCH();
                 case OP_RETURN: L_OP_RETURN: do {
@@ -273,10 +321,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         return SQExecResult::Returned;
                     }
                     Stack[retIdx] = std::move(res);
-                    ci = &Calls.back();
                     cl = _closure(ci->Func);
                     K = cl->proto()->Consts.data();
                     pc = ci->Pc + 1;
+                    REFRESH_HOOK();
                     base = ci->Base;
                     Top = ci->Top;
                     break;
@@ -503,7 +551,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 }
             }
 #undef DISPATCH
+#undef REFRESH_HOOK
 #undef i
+#undef ci
           } catch (std::bad_alloc &) {
             LastError = SQObjectPtr(OT_STRING, ss()->str("out of memory"));
             throw SQException();

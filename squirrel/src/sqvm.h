@@ -22,6 +22,7 @@ struct SQCallInfo {
     SQInteger NumTraps = 0;
     bool Root = false;            // the interpreter returns when this frame does
     bool Native = false;
+    SQInteger HookLine = -1;      // last line reported to the debug hook
     SQGenerator *Generator = nullptr;
 };
 
@@ -53,6 +54,7 @@ struct SQVM : public SQCollectable {
     bool ErrorHandlerCalled = false;
     SQInteger DepthHeadroom = 0; // extra depth granted while the error handler runs
     bool SuspendRequested = false;
+    bool InDebugHook = false;
     SQObjectPtr SuspendValue;
     SQObjectPtr ThreadClosure; // function a thread object was created for
 
@@ -116,6 +118,7 @@ struct SQVM : public SQCollectable {
     SQExecResult runThread(SQObjectPtr &ret, bool raiseErr);
 
     SQInteger currentLine(SQInteger level);
+    void debugHook(SQCallInfo *ci, const SQInstruction *ip);
 };
 
 #define _thread(o) (static_cast<SQVM *>((o)._unVal.pRefCounted))

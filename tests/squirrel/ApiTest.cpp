@@ -357,4 +357,34 @@ TEST(ApiDebug, StackInfosAndLocals) {
     EXPECT_EQ("probe:3 this a b c", host.Output);
 }
 
+std::string HookEvents;
+void recordHook(HSQUIRRELVM, SQInteger type, const SQChar *src, SQInteger line, const SQChar *func) {
+    HookEvents += std::string(1, (char)type) + std::string(func) + ":" + std::to_string(line) + " ";
+}
+
+TEST(ApiDebug, NativeDebugHookSeesCallsLinesAndReturns) {
+    CSqTestHost host;
+    HSQUIRRELVM v = host.vm();
+    ASSERT_TRUE(host.run("function f(a) {\n  local b = a;\n  return b;\n}"));
+    HookEvents.clear();
+    sq_setnativedebughook(v, recordHook);
+    EXPECT_TRUE(host.run("f(1);"));
+    sq_setnativedebughook(v, nullptr);
+    EXPECT_NE(std::string::npos, HookEvents.find("cf:1 lf:2 lf:3 rf:3 ")) << HookEvents;
+    HookEvents.clear();
+    EXPECT_TRUE(host.run("f(2);"));
+    EXPECT_EQ("", HookEvents);
+}
+
+TEST(ApiDebug, ScriptDebugHook) {
+    CSqTestHost host;
+    EXPECT_TRUE(host.run("function g() {\n  return 1;\n}\n"
+                         "::log <- [];\n"
+                         "setdebughook(function(type, src, line, func) { if (func == \"g\") ::log.append(type.tochar() + line); });\n"
+                         "g();\n"
+                         "setdebughook(null);\n"
+                         "foreach (e in ::log) print(e + \" \");"));
+    EXPECT_EQ("c1 l2 r2 ", host.Output);
+}
+
 } // namespace
