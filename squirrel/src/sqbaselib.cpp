@@ -486,7 +486,7 @@ SQInteger arr_find(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ functions
 
-SQInteger callArgs(HSQUIRRELVM v, const SQObjectPtr &fn, SQInteger first, SQInteger count, bool protectedCall) {
+SQInteger callArgs(HSQUIRRELVM v, SQObjectPtr fn, SQInteger first, SQInteger count, bool protectedCall) {
     SQInteger base = v->Top;
     v->ensureStack(base + count);
     for (SQInteger i = 0; i < count; i++) v->Stack[base + i] = v->Stack[v->StackBase + first + i];

@@ -279,12 +279,20 @@ bool SQVM::callMeta(const SQObject &obj, SQMetaMethod mm, SQInteger nargs, const
 }
 
 void SQVM::callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret) {
-    SQInteger base = Top;
-    ensureStack(base + nargs + 1);
-    Stack[base] = thisObj;
-    for (SQInteger i = 0; i < nargs; i++) Stack[base + 1 + i] = args[i];
-    Top = base + nargs + 1;
+    // The arguments may live in the stack: place them before it can grow.
     SQObjectPtr f = fn;
+    SQInteger base = Top;
+    if (base + nargs + 1 > StackSize) {
+        std::vector<SQObjectPtr> copy(args, args + nargs);
+        SQObjectPtr self = thisObj;
+        ensureStack(base + nargs + 1);
+        Stack[base] = self;
+        for (SQInteger i = 0; i < nargs; i++) Stack[base + 1 + i] = copy[i];
+    } else {
+        Stack[base] = thisObj;
+        for (SQInteger i = 0; i < nargs; i++) Stack[base + 1 + i] = args[i];
+    }
+    Top = base + nargs + 1;
     try {
         call(f, nargs + 1, base, ret, true);
     } catch (...) {

@@ -69,7 +69,15 @@ struct SQVM : public SQCollectable {
     // stack helpers
     void growStack(SQInteger needed);
     void ensureStack(SQInteger top) { if (top > StackSize) growStack(top); }
-    void push(const SQObject &o) { ensureStack(Top + 1); Stack[Top++] = o; }
+    void push(const SQObject &o) {
+        if (Top + 1 > StackSize) {
+            SQObjectPtr copy = o; // 'o' may live in the stack that is about to move
+            growStack(Top + 1);
+            Stack[Top++] = std::move(copy);
+        } else {
+            Stack[Top++] = o;
+        }
+    }
     void pushNull() { ensureStack(Top + 1); Stack[Top++].null(); }
     void pop(SQInteger n) { while (n-- > 0 && Top > StackBase) Stack[--Top].null(); }
     SQObjectPtr &stackAt(SQInteger idx) { return idx >= 0 ? Stack[StackBase + idx - 1] : Stack[Top + idx]; }

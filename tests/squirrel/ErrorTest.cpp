@@ -2,6 +2,7 @@
 // stacks, stack overflow, error handlers and memory exhaustion.
 #include "CSqTestHost.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 
@@ -150,6 +151,20 @@ TEST(ErrorHandler, NativeErrorsPropagateWithTheirMessage) {
     EXPECT_EQ("native failure", host.Output);
     EXPECT_FALSE(host.run("fail();"));
     EXPECT_EQ("native failure", host.RuntimeError);
+}
+
+TEST(RuntimeError, MetamethodRecursionWhileTheStackGrows) {
+    // a tiny initial stack makes every nested call move it
+    HSQUIRRELVM v = sq_open(8);
+    const char *src = "class P { function _get(k) { return store; } } local r = P().x;";
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "grow", SQFalse)));
+    sq_pushroottable(v);
+    EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQFalse)));
+    sq_getlasterror(v);
+    const SQChar *msg = nullptr;
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_getstring(v, -1, &msg)));
+    EXPECT_STREQ("stack overflow", msg);
+    sq_close(v);
 }
 
 } // namespace
