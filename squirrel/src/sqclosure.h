@@ -52,9 +52,17 @@ struct SQNativeClosure : public SQCollectable {
 
 enum class SQGeneratorState { Suspended, Running, Dead };
 
+// A try block open in a suspended generator, relative to its frame.
+struct SQSavedTrap {
+    const SQInstruction *Handler;
+    SQInteger TargetOffset;
+    SQInteger TopOffset;
+};
+
 struct SQGenerator : public SQCollectable {
     SQObjectPtr Closure;
     std::vector<SQObjectPtr> Frame; // saved registers
+    std::vector<SQSavedTrap> Traps;
     SQInteger Pc = 0;
     SQGeneratorState State = SQGeneratorState::Suspended;
     explicit SQGenerator(SQSharedState *ss) : SQCollectable(ss) {}

@@ -636,8 +636,10 @@ private:
             SQInteger r = toAnyReg(e);
             if (isYield) emit(OP_YIELD, r, 1);
             else {
-                SQInstruction &last = Fs->F->Code.back();
-                if (pc() > exprStart && last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0) last.Op = OP_TAILCALL;
+                if (pc() > exprStart) {
+                    SQInstruction &last = Fs->F->Code.back();
+                    if (last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0) last.Op = OP_TAILCALL;
+                }
                 emit(OP_RETURN, r, 1);
             }
             freeExp(e);

@@ -492,7 +492,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_POPTRAP: L_OP_POPTRAP:
-                    for (SQInteger n = 0; n < i.A; n++) { Traps.pop_back(); ci->NumTraps--; }
+                    for (SQInteger n = 0; n < i.A && ci->NumTraps > 0; n++) { Traps.pop_back(); ci->NumTraps--; }
                     DISPATCH();
                 case OP_THROW: L_OP_THROW: raise(SQObjectPtr(R[i.A]));
                 case OP_YIELD: L_OP_YIELD: do {
@@ -506,6 +506,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     for (SQInteger s = 0; s < n; s++) g->Frame[s] = std::move(Stack[base + s]);
                     g->Pc = (SQInteger)(pc - cl->proto()->Code.data());
                     g->State = SQGeneratorState::Suspended;
+                    g->Traps.clear();
+                    for (SQInteger t = (SQInteger)Traps.size() - ci->NumTraps; t < (SQInteger)Traps.size(); t++)
+                        g->Traps.push_back({Traps[t].Handler, Traps[t].TargetIdx - base, Traps[t].Top - base});
                     while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
                     Calls.pop_back();
                     NativeDepth--;

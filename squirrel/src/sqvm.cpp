@@ -771,6 +771,12 @@ void SQVM::resumeGenerator(SQGenerator *g, SQObjectPtr &ret) {
     ci.Root = true;
     ci.Generator = g;
     Top = ci.Top;
+    SQInteger frameIdx = (SQInteger)Calls.size() - 1;
+    for (auto &t : g->Traps) {
+        Traps.push_back({frameIdx, t.Handler, base + t.TargetOffset, base + t.TopOffset});
+        ci.NumTraps++;
+    }
+    g->Traps.clear();
     g->State = SQGeneratorState::Running;
     try {
         execute((SQInteger)Calls.size() - 1, ret, true);
