@@ -146,6 +146,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
                         if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                    } else if (self._type == OT_INSTANCE) {
+                        // members used inside methods
+                        SQInstance *inst = _instance(self);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
+                            SQInteger m = _integer(n->Val);
+                            R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
+                            break;
+                        }
                     }
                     SQObjectPtr tmp;
                     if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
@@ -155,13 +163,17 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_SETG: L_OP_SETG: do {
                     const SQObjectPtr &key = K[i.B];
+                    if (R[0]._type == OT_TABLE) {
+                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; break; }
+                    } else if (R[0]._type == OT_INSTANCE) {
+                        SQInstance *inst = _instance(R[0]);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
+                            SQInteger m = _integer(n->Val);
+                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; break; }
+                        }
+                    }
                     SQObjectPtr self = R[0];
                     SQObjectPtr val = R[i.A];
-                    if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { n->Val = val; break; }
-                    } else if (self._type == OT_INSTANCE) {
-                        if (_instance(self)->set(key, val)) break;
-                    }
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
                     if (root._type == OT_TABLE) {
                         if (SQTable::Node *n = _table(root)->findString(_string(key))) { n->Val = val; break; }
@@ -385,8 +397,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
-                    SQObjectPtr x = RK_B(i), y = RK_C(i);
-                    bool r = compareOp(this, (SQOpcode)i.Op, x, y);
+                    bool r;
+                    if (!fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) {
+                        SQObjectPtr x = RK_B(i), y = RK_C(i);
+                        r = compareOp(this, (SQOpcode)i.Op, x, y);
+                    }
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
