@@ -114,10 +114,7 @@ SQRESULT sq_wakeupvm(HSQUIRRELVM v, SQBool resumedret, SQBool retval, SQBool rai
     API_TRY
     if (v->SuspendTarget >= 0) v->Stack[v->SuspendTarget] = wake;
     v->VMState = SQ_VMSTATE_RUNNING;
-    if (throwerror) {
-        // deliver the pending error at the suspension point
-        v->Calls.back().Pc--;
-    }
+    v->ThrowOnResume = throwerror != 0;
     SQObjectPtr ret;
     SQExecResult r = v->execute(0, ret, raiseerror != 0);
     (void)r;

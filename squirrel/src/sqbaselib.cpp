@@ -37,7 +37,7 @@ SQInteger base_error(HSQUIRRELVM v) {
 SQInteger base_array(HSQUIRRELVM v) {
     SQInteger n = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
     if (n < 0) return sq_throwerror(v, "negative size");
-    if (n > (1 << 26)) return sq_throwerror(v, "out of memory");
+    if (n > SQ_MAX_ARRAY) return sq_throwerror(v, "out of memory");
     SQArray *a = SQArray::create(v->ss(), n);
     SQObjectPtr ao(OT_ARRAY, a);
     if (nargs(v) > 2)
@@ -358,7 +358,7 @@ SQInteger arr_resize(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     SQInteger n = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
     if (n < 0) return sq_throwerror(v, "negative size");
-    if (n > (1 << 26)) return sq_throwerror(v, "out of memory");
+    if (n > SQ_MAX_ARRAY) return sq_throwerror(v, "out of memory");
     size_t old = a.size();
     a.resize((size_t)n);
     if (nargs(v) > 2)

@@ -100,6 +100,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             SQClosure *cl = _closure(ci->Func);
             const SQObjectPtr *K = cl->proto()->Consts.data();
             const SQInstruction *pc = ci->Pc;
+            if (ThrowOnResume) {
+                // sq_wakeupvm(..., throwerror): the pending error surfaces where the VM was suspended
+                ThrowOnResume = false;
+                raise(SQObjectPtr(LastError));
+            }
             SQInteger base = ci->Base;
             // Threaded dispatch: every handler jumps straight to the next one.
             static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};

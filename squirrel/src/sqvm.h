@@ -55,6 +55,7 @@ struct SQVM : public SQCollectable {
     SQInteger DepthHeadroom = 0; // extra depth granted while the error handler runs
     bool SuspendRequested = false;
     bool InDebugHook = false;
+    bool ThrowOnResume = false;
     SQObjectPtr SuspendValue;
     SQObjectPtr ThreadClosure; // function a thread object was created for
 
@@ -137,5 +138,7 @@ constexpr SQInteger SQ_MAX_CALL_DEPTH = 10000;
 constexpr SQInteger SQ_MAX_STACK = 1 << 20;
 // Longest string a script can build; longer ones raise "out of memory".
 constexpr SQInteger SQ_MAX_STRING = 1 << 28;
+// Largest array array() or resize() will make in one step.
+constexpr SQInteger SQ_MAX_ARRAY = 1 << 24;
 // A native returning this suspends the thread (sq_suspendvm).
 constexpr SQInteger SQ_SUSPEND_FLAG = -666;

@@ -387,4 +387,20 @@ TEST(ApiDebug, ScriptDebugHook) {
     EXPECT_EQ("c1 l2 r2 ", host.Output);
 }
 
+TEST(ApiVm, WakeUpWithAnErrorThrowsAtTheSuspensionPoint) {
+    CSqTestHost host;
+    HSQUIRRELVM v = host.vm();
+    registerNative(v, "yieldToHost", [](HSQUIRRELVM vm) -> SQInteger { return sq_suspendvm(vm); }, 0, nullptr);
+    const char *src = "try { yieldToHost(); print(\"not here\"); } catch (e) { print(\"caught \" + e); }";
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, (SQInteger)strlen(src), "s", SQTrue)));
+    sq_pushroottable(v);
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_call(v, 1, SQFalse, SQTrue)));
+    ASSERT_EQ(SQ_VMSTATE_SUSPENDED, sq_getvmstate(v));
+    sq_throwerror(v, "wake error");
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_wakeupvm(v, SQFalse, SQFalse, SQTrue, SQTrue)));
+    EXPECT_EQ("caught wake error", host.Output);
+    EXPECT_EQ(SQ_VMSTATE_IDLE, sq_getvmstate(v));
+    sq_settop(v, 0);
+}
+
 } // namespace
