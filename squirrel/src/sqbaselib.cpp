@@ -116,6 +116,12 @@ SQInteger base_suspend(HSQUIRRELVM v) {
     return SQ_SUSPEND_FLAG;
 }
 
+SQInteger base_callee(HSQUIRRELVM v) {
+    // the frame below this native is the running closure
+    if (v->Calls.size() < 2) return sq_throwerror(v, "no closure in the calls stack");
+    return ret(v, v->Calls[v->Calls.size() - 2].Func);
+}
+
 SQInteger base_getstackinfos(HSQUIRRELVM v) {
     SQInteger level = _integer(ARG(1));
     SQStackInfos si;
@@ -294,6 +300,32 @@ SQInteger tbl_clear(HSQUIRRELVM v) {
     return ret(v, self);
 }
 
+SQInteger tbl_keysOrValues(HSQUIRRELVM v, bool keys) {
+    SQTable *t = _table(ARG(0));
+    SQArray *a = SQArray::create(v->ss(), 0);
+    SQObjectPtr ao(OT_ARRAY, a);
+    for (SQInteger n = t->next(0); n >= 0; n = t->next(n + 1)) a->Values.push_back(keys ? t->Nodes[n].Key : t->Nodes[n].Val);
+    return ret(v, ao);
+}
+SQInteger tbl_keys(HSQUIRRELVM v) { return tbl_keysOrValues(v, true); }
+SQInteger tbl_values(HSQUIRRELVM v) { return tbl_keysOrValues(v, false); }
+
+SQInteger tbl_filter(HSQUIRRELVM v) {
+    SQObjectPtr self = ARG(0), fn = ARG(1);
+    // iterate over a snapshot: the callback may change the table
+    std::vector<SQObjectPtr> kv;
+    SQTable *t = _table(self);
+    for (SQInteger n = t->next(0); n >= 0; n = t->next(n + 1)) { kv.push_back(t->Nodes[n].Key); kv.push_back(t->Nodes[n].Val); }
+    SQTable *out = SQTable::create(v->ss(), 0);
+    SQObjectPtr oo(OT_TABLE, out);
+    for (size_t k = 0; k < kv.size(); k += 2) {
+        SQObjectPtr r;
+        v->callWith(fn, self, 2, &kv[k], r);
+        if (!v->isFalse(r)) out->newSlot(kv[k], kv[k + 1]);
+    }
+    return ret(v, oo);
+}
+
 SQInteger tbl_setdelegate(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     v->push(ARG(1));
@@ -426,14 +458,28 @@ SQInteger arr_sort(HSQUIRRELVM v) {
     return ret(v, self);
 }
 
+// How many of (value, index, array) a map/apply callback accepts.
+SQInteger callbackArity(const SQObjectPtr &fn) {
+    if (fn._type == OT_CLOSURE) {
+        SQFunctionProto *p = _closure(fn)->proto();
+        return p->IsVararg ? 3 : std::max<SQInteger>(1, std::min<SQInteger>(3, p->NumParams - 1));
+    }
+    if (fn._type == OT_NATIVECLOSURE) {
+        SQInteger pc = _nativeclosure(fn)->ParamsCheck;
+        return pc > 1 ? std::min<SQInteger>(3, pc - 1) : (pc < 0 ? 3 : 1);
+    }
+    return 1;
+}
+
 SQInteger arr_map(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
+    SQInteger arity = callbackArity(fn);
     SQArray *n = SQArray::create(v->ss(), 0);
     SQObjectPtr no(OT_ARRAY, n);
-    for (auto &x : src) {
-        SQObjectPtr r;
-        v->callWith(fn, self, 1, &x, r);
+    for (size_t i = 0; i < src.size(); i++) {
+        SQObjectPtr args[3] = {src[i], SQObjectPtr((SQInteger)i), self}, r;
+        v->callWith(fn, self, arity, args, r);
         n->Values.push_back(r);
     }
     return ret(v, no);
@@ -441,10 +487,11 @@ SQInteger arr_map(HSQUIRRELVM v) {
 
 SQInteger arr_apply(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
+    SQInteger arity = callbackArity(fn);
     SQArray *a = _array(self);
     for (size_t i = 0; i < a->Values.size(); i++) {
-        SQObjectPtr x = a->Values[i], r;
-        v->callWith(fn, self, 1, &x, r);
+        SQObjectPtr args[3] = {a->Values[i], SQObjectPtr((SQInteger)i), self}, r;
+        v->callWith(fn, self, arity, args, r);
         if (i < a->Values.size()) a->Values[i] = r;
     }
     return ret(v, self);
@@ -453,6 +500,7 @@ SQInteger arr_apply(HSQUIRRELVM v) {
 SQInteger arr_reduce(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
+    if (nargs(v) > 2) src.insert(src.begin(), ARG(2)); // initializer
     if (src.empty()) { v->pushNull(); return 1; }
     SQObjectPtr acc = src[0];
     for (size_t i = 1; i < src.size(); i++) {
@@ -644,6 +692,34 @@ SQInteger thread_wakeup(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
+SQInteger thread_wakeupthrow(HSQUIRRELVM v) {
+    SQObjectPtr to = ARG(0);
+    SQVM *t = _thread(to);
+    if (t->VMState != SQ_VMSTATE_SUSPENDED) return sq_throwerror(v, "cannot wakeup a thread that is not suspended");
+    t->LastError = ARG(1);
+    t->ThrowOnResume = true;
+    bool propagate = nargs(v) < 3 || !v->isFalse(ARG(2));
+    t->VMState = SQ_VMSTATE_RUNNING;
+    SQObjectPtr r;
+    try {
+        t->execute(0, r, true);
+    } catch (SQException &) {
+        SQObjectPtr err = t->LastError;
+        t->Calls.clear();
+        for (SQInteger i = 0; i < t->Top; i++) t->Stack[i].null();
+        t->Top = 0;
+        t->VMState = SQ_VMSTATE_IDLE;
+        if (propagate) v->raise(err);
+        v->pushNull();
+        return 1;
+    }
+    if (t->VMState != SQ_VMSTATE_SUSPENDED) {
+        for (SQInteger i = 0; i < t->Top; i++) t->Stack[i].null();
+        t->Top = 0;
+    }
+    return ret(v, r);
+}
+
 SQInteger thread_getstatus(HSQUIRRELVM v) {
     const char *s = "idle";
     switch (_thread(ARG(0))->VMState) {
@@ -757,6 +833,7 @@ const SReg BaseFuncs[] = {
     {"newthread", base_newthread, 2, ".c"},
     {"suspend", base_suspend, -1, nullptr},
     {"getstackinfos", base_getstackinfos, 2, ".n"},
+    {"callee", base_callee, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg NumberFuncs[] = {
@@ -773,7 +850,8 @@ const SReg TableFuncs[] = {
     {"len", obj_len, 1, "t"},          {"rawget", obj_rawget, 2, "t"},        {"rawset", obj_rawset, 3, "t"},
     {"rawdelete", tbl_rawdelete, 2, "t"}, {"rawin", obj_rawin, 2, "t"},      {"weakref", obj_weakref, 1, nullptr},
     {"tostring", obj_tostring, 1, nullptr}, {"clear", tbl_clear, 1, "t"},   {"setdelegate", tbl_setdelegate, 2, ".t|o"},
-    {"getdelegate", tbl_getdelegate, 1, "."}, {nullptr, nullptr, 0, nullptr}};
+    {"getdelegate", tbl_getdelegate, 1, "."}, {"filter", tbl_filter, 2, "tc"}, {"keys", tbl_keys, 1, "t"},
+    {"values", tbl_values, 1, "t"},    {nullptr, nullptr, 0, nullptr}};
 
 const SReg ArrayFuncs[] = {
     {"len", obj_len, 1, "a"},           {"append", arr_append, 2, "a"},     {"push", arr_append, 2, "a"},
@@ -781,13 +859,13 @@ const SReg ArrayFuncs[] = {
     {"insert", arr_insert, 3, "an"},    {"remove", arr_remove, 2, "an"},    {"resize", arr_resize, -2, "an"},
     {"sort", arr_sort, -1, "ac"},       {"reverse", arr_reverse, 1, "a"},   {"slice", arr_slice, -1, "ann"},
     {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr}, {"clear", arr_clear, 1, "."},
-    {"map", arr_map, 2, "ac"},          {"apply", arr_apply, 2, "ac"},      {"reduce", arr_reduce, 2, "ac"},
+    {"map", arr_map, 2, "ac"},          {"apply", arr_apply, 2, "ac"},      {"reduce", arr_reduce, -2, "ac."},
     {"filter", arr_filter, 2, "ac"},    {"find", arr_find, 2, "a."},        {nullptr, nullptr, 0, nullptr}};
 
 const SReg ClosureFuncs[] = {
     {"call", fn_call, -1, "c"},         {"pcall", fn_pcall, -1, "c"},       {"acall", fn_acall, 2, "ca"},
     {"pacall", fn_pacall, 2, "ca"},     {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
-    {"bindenv", fn_bindenv, 2, "c x|y|t"}, {"getinfos", fn_getinfos, 1, "c"}, {"setroot", fn_setroot, 2, "ct"},
+    {"bindenv", fn_bindenv, 2, "c x|y|t"}, {"getinfos", fn_getinfos, 1, "c"}, {"getfuncinfos", fn_getinfos, 1, "c"}, {"setroot", fn_setroot, 2, "ct"},
     {"getroot", fn_getroot, 1, "c"},    {nullptr, nullptr, 0, nullptr}};
 
 const SReg GeneratorFuncs[] = {
@@ -795,7 +873,7 @@ const SReg GeneratorFuncs[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg ThreadFuncs[] = {
-    {"call", thread_call, -1, "v"},     {"wakeup", thread_wakeup, -1, "v"}, {"getstatus", thread_getstatus, 1, "v"},
+    {"call", thread_call, -1, "v"},     {"wakeup", thread_wakeup, -1, "v"}, {"wakeupthrow", thread_wakeupthrow, -2, "v.b"}, {"getstatus", thread_getstatus, 1, "v"},
     {"weakref", obj_weakref, 1, nullptr}, {"getstackinfos", thread_getstackinfos, 2, "vn"},
     {"tostring", obj_tostring, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
 
