@@ -278,7 +278,8 @@ bool SQVM::callMeta(const SQObject &obj, SQMetaMethod mm, SQInteger nargs, const
     return true;
 }
 
-void SQVM::callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret) {
+void SQVM::callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret,
+                    bool raiseErr) {
     // The arguments may live in the stack: place them before it can grow.
     SQObjectPtr f = fn;
     SQInteger base = Top;
@@ -294,7 +295,7 @@ void SQVM::callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs
     }
     Top = base + nargs + 1;
     try {
-        call(f, nargs + 1, base, ret, true);
+        call(f, nargs + 1, base, ret, raiseErr);
     } catch (...) {
         while (Top > base) Stack[--Top].null();
         throw;
@@ -310,6 +311,17 @@ bool SQVM::getDefaultDelegate(const SQObject &self, const SQObject &key, SQObjec
     return _table(d)->get(key, dest);
 }
 
+// Calls a _get metamethod. A metamethod that throws null means "no such slot".
+static bool callGetMeta(SQVM *v, const SQObject &fn, const SQObject &self, const SQObject &key, SQObjectPtr &dest) {
+    try {
+        v->callWith(fn, self, 1, &key, dest, false);
+    } catch (SQException &) {
+        if (v->LastError._type != OT_NULL) throw;
+        return false;
+    }
+    return true;
+}
+
 bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, bool raw, bool throwOnMiss) {
     switch (self._type) {
     case OT_TABLE: {
@@ -321,8 +333,8 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
                 SQObjectPtr fn;
                 if (d->get(ss()->MetaNames[MT_GET], fn)) {
                     SQObjectPtr tself(OT_TABLE, t);
-                    callWith(fn, tself, 1, &key, dest);
-                    return true;
+                    if (callGetMeta(this, fn, tself, key, dest)) return true;
+                    break;
                 }
             }
             if (getDefaultDelegate(self, key, dest)) return true;
@@ -364,8 +376,10 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
             SQObjectPtr fn;
             if (inst->Class->MetaMethods[MT_GET]._type != OT_NULL) {
                 fn = inst->Class->MetaMethods[MT_GET];
-                callWith(fn, self, 1, &key, dest);
-                return true;
+                SQObjectPtr selfCopy = self, keyCopy = key;
+                if (callGetMeta(this, fn, selfCopy, keyCopy, dest)) return true;
+                if (throwOnMiss) raiseIdxError(keyCopy);
+                return false;
             }
             if (getDefaultDelegate(self, key, dest)) return true;
         }
@@ -381,7 +395,7 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
         if (d && !raw) {
             if (get(SQObjectPtr(OT_TABLE, d), key, dest, true, false)) return true;
             SQObjectPtr fn;
-            if (d->get(ss()->MetaNames[MT_GET], fn)) { callWith(fn, self, 1, &key, dest); return true; }
+            if (d->get(ss()->MetaNames[MT_GET], fn) && callGetMeta(this, fn, self, key, dest)) return true;
         }
         break;
     }

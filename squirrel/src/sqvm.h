@@ -100,7 +100,8 @@ struct SQVM : public SQCollectable {
     void createClassInstance(SQClass *cls, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     bool callMeta(const SQObject &obj, SQMetaMethod mm, SQInteger nargs, const SQObject *args, SQObjectPtr &ret);
     bool getMetaMethod(const SQObject &obj, SQMetaMethod mm, SQObjectPtr &fn);
-    void callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret);
+    void callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret,
+                  bool raiseErr = true);
 
     // object protocol (with delegation and metamethods)
     bool get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, bool raw, bool throwOnMiss);

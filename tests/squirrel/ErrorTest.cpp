@@ -167,4 +167,11 @@ TEST(RuntimeError, MetamethodRecursionWhileTheStackGrows) {
     sq_close(v);
 }
 
+TEST(ErrorHandler, GetMetamethodThrowingNullIsAMissNotAnError) {
+    CSqTestHost host;
+    EXPECT_TRUE(host.run("class S { function _get(k) { throw null; } } print((\"x\" in S()) + \"\");"));
+    EXPECT_EQ("false", host.Output);
+    EXPECT_EQ(0, host.ErrorHandlerCalls);
+}
+
 } // namespace

@@ -29,3 +29,7 @@ print((delete wd.foo) + "\n");
 class Base { function _inherited(attr) { ::inheritedCalled <- true; } }
 class Derived extends Base {}
 print(::inheritedCalled + "\n");
+class Strict { function _get(k) { if (k == "known") return 1; throw null; } }
+local st = Strict();
+print(st.known + " " + ("known" in st) + " " + ("other" in st) + "\n");
+try { st.other; } catch (e) { print(e + "\n"); }
