@@ -86,6 +86,16 @@ private:
     std::string Source;
     SFuncState *Fs = nullptr;
     SQInteger LastLine = 1;
+    SQInteger Depth = 0; // nesting of statements and expressions being parsed
+
+    // Bounds recursion so hostile input cannot exhaust the native stack.
+    struct SDepthGuard {
+        CSqCompiler &C;
+        explicit SDepthGuard(CSqCompiler &c) : C(c) {
+            if (++C.Depth > 200) C.error("script too deeply nested");
+        }
+        ~SDepthGuard() { C.Depth--; }
+    };
     std::string ErrMsg;
     SQInteger ErrLine = 0, ErrCol = 0;
 
@@ -345,6 +355,7 @@ private:
 
     // ---------------------------------------------------------------- statements
     void statement() {
+        SDepthGuard guard(*this);
         switch (Lex.Token) {
         case ';': lex(); return;
         case TK_IF: ifStatement(); return;
@@ -825,6 +836,7 @@ private:
     }
 
     void expression(SExp &e) {
+        SDepthGuard guard(*this);
         logicalOr(e);
         switch (Lex.Token) {
         case '=': case TK_NEWSLOT: case TK_PLUSEQ: case TK_MINUSEQ: case TK_MULEQ: case TK_DIVEQ: case TK_MODEQ: {
@@ -1069,6 +1081,7 @@ private:
     }
 
     void unary(SExp &e) {
+        SDepthGuard guard(*this);
         switch (Lex.Token) {
         case '-': {
             lex();

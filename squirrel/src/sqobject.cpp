@@ -1,5 +1,6 @@
 #include "sqvm.h"
 #include <cstdlib>
+#include <vector>
 
 const char *sqTypeName(SQObjectType t) {
     switch (t) {
@@ -57,17 +58,40 @@ SQCollectable::~SQCollectable() {
     }
 }
 
+namespace {
+// Releasing a long chain (a linked list of tables, say) would recurse once per
+// link; past a small depth, objects are queued and freed by the outermost call.
+thread_local int ReleaseDepth = 0;
+thread_local std::vector<SQCollectable *> PendingReleases;
+constexpr int MAX_RELEASE_DEPTH = 64;
+} // namespace
+
 void SQCollectable::release() {
     if (WeakRef) {
         WeakRef->Obj._type = OT_NULL;
         WeakRef->Obj._unVal.pUserPointer = nullptr;
         WeakRef = nullptr;
     }
+    if (ReleaseDepth >= MAX_RELEASE_DEPTH) {
+        PendingReleases.push_back(this);
+        return;
+    }
+    ReleaseDepth++;
     // Keep the object alive while its contents are released, so re-entrant
     // releases cannot free it twice.
     RefCount = 1;
     finalize();
     delete this;
+    if (ReleaseDepth == 1) {
+        while (!PendingReleases.empty()) {
+            SQCollectable *c = PendingReleases.back();
+            PendingReleases.pop_back();
+            c->RefCount = 1;
+            c->finalize();
+            delete c;
+        }
+    }
+    ReleaseDepth--;
 }
 
 void SQGcMarker::push(SQCollectable *c) {

@@ -545,7 +545,7 @@ void SQVM::toString(const SQObject &o, SQObjectPtr &res) {
         }
     }
         [[fallthrough]];
-    default: snprintf(buf, sizeof buf, "(%s : 0x%p)", sqTypeName(o._type), (void *)o._unVal.pRefCounted); break;
+    default: snprintf(buf, sizeof buf, "(%s : %p)", sqTypeName(o._type), (void *)o._unVal.pRefCounted); break;
     }
     res = SQObjectPtr(OT_STRING, ss()->str(buf));
 }

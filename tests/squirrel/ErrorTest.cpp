@@ -174,4 +174,24 @@ TEST(ErrorHandler, GetMetamethodThrowingNullIsAMissNotAnError) {
     EXPECT_EQ(0, host.ErrorHandlerCalls);
 }
 
+TEST(BadInput, DeepNestingIsACompileErrorNotACrash) {
+    CSqTestHost host;
+    std::string parens = "local x = " + std::string(100000, '(') + "1" + std::string(100000, ')') + ";";
+    EXPECT_FALSE(host.run(parens));
+    EXPECT_NE(std::string::npos, host.CompileError.find("too deeply nested"));
+    std::string blocks = std::string(100000, '{') + std::string(100000, '}');
+    EXPECT_FALSE(host.run(blocks));
+    std::string unary = "local y = " + std::string(100000, '-') + "1;";
+    EXPECT_FALSE(host.run(unary));
+    // ordinary nesting still compiles
+    EXPECT_TRUE(host.run("local z = ((((((((((1))))))))));"));
+}
+
+TEST(BadInput, ReleasingLongChainsDoesNotRecurse) {
+    CSqTestHost host;
+    EXPECT_TRUE(host.run("local l = null; for (local i = 0; i < 1000000; i++) l = { next = l }; l = null;"
+                         "local a = null; for (local i = 0; i < 300000; i++) a = [a]; a = null; print(\"done\");"));
+    EXPECT_EQ("done", host.Output);
+}
+
 } // namespace
