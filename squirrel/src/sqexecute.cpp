@@ -477,8 +477,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQObjectPtr co(OT_CLASS, SQClass::create(ss(), b));
                     if (i.C != 0xFFFF) _class(co)->Attributes = R[i.C];
                     if (b && b->MetaMethods[MT_INHERITED]._type != OT_NULL) {
-                        SQObjectPtr fn = b->MetaMethods[MT_INHERITED], r, bo(OT_CLASS, b);
-                        callWith(fn, bo, 1, &co, r);
+                        // runs with the new class as 'this' and its attributes as argument
+                        SQObjectPtr fn = b->MetaMethods[MT_INHERITED], r, attrs = _class(co)->Attributes;
+                        callWith(fn, co, 1, &attrs, r);
                     }
                     Stack[base + i.A] = std::move(co);
                     break;

@@ -26,8 +26,8 @@ print(withns.n + "\n");
 local del = { function _delslot(k) { return "deleted " + k; } };
 local wd = {}.setdelegate(del);
 print((delete wd.foo) + "\n");
-class Base { function _inherited(attr) { ::inheritedCalled <- true; } }
-class Derived extends Base {}
+class Base { function _inherited(attr) { ::inheritedCalled <- attr.tag + " " + (this.getbase() == Base); } }
+class Derived extends Base </ tag = "t" /> {}
 print(::inheritedCalled + "\n");
 class Strict { function _get(k) { if (k == "known") return 1; throw null; } }
 local st = Strict();
