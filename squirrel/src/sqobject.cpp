@@ -242,8 +242,9 @@ bool SQClass::newSlot(SQSharedState *ss, const SQObject &key, const SQObject &va
             Methods[sqMemberIndex(mi)].Val = v;
         }
     } else {
-        if (Locked) return false;
         bool isMethod = isStatic || val._type == OT_CLOSURE || val._type == OT_NATIVECLOSURE;
+        // instances have a fixed set of fields; methods can still be added
+        if (Locked && !isMethod) return false;
         if (isMethod) {
             Methods.push_back({v, SQObjectPtr()});
             Members->newSlot(key, SQObjectPtr(sqMemberMethod((SQInteger)Methods.size() - 1)));

@@ -397,6 +397,11 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
             SQObjectPtr fn;
             if (d->get(ss()->MetaNames[MT_GET], fn) && callGetMeta(this, fn, self, key, dest)) return true;
         }
+        if (!raw && key._type == OT_STRING && strcmp(_stringval(key), "parent") == 0) {
+            if (d) dest = SQObjectPtr(OT_TABLE, d);
+            else dest.null();
+            return true;
+        }
         break;
     }
     case OT_NULL: break;

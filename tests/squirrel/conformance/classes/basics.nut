@@ -21,6 +21,8 @@ local pc = clone q;
 pc.x = 100;
 print(q.x + " " + pc.x + "\n");
 try { Point.z <- 3; } catch (e) { print(e + "\n"); }
+Point.sum <- function() { return x + y; };
+print(q.sum() + "\n");
 try { p.w <- 1; } catch (e) { print(e + "\n"); }
 class Empty {}
 print(typeof Empty() + " " + (Dog.getbase() == Animal) + "\n");
