@@ -317,13 +317,13 @@ SQInteger tbl_filter(HSQUIRRELVM v) {
     SQTable *t = _table(self);
     for (SQInteger n = t->next(0); n >= 0; n = t->next(n + 1)) { kv.push_back(t->Nodes[n].Key); kv.push_back(t->Nodes[n].Val); }
     SQTable *out = SQTable::create(v->ss(), 0);
-    SQObjectPtr oo(OT_TABLE, out);
+    v->push(SQObjectPtr(OT_TABLE, out)); // on the stack, so callbacks can collect garbage safely
     for (size_t k = 0; k < kv.size(); k += 2) {
         SQObjectPtr r;
         v->callWith(fn, self, 2, &kv[k], r);
         if (!v->isFalse(r)) out->newSlot(kv[k], kv[k + 1]);
     }
-    return ret(v, oo);
+    return 1;
 }
 
 SQInteger tbl_setdelegate(HSQUIRRELVM v) {
@@ -476,13 +476,13 @@ SQInteger arr_map(HSQUIRRELVM v) {
     std::vector<SQObjectPtr> src = _array(self)->Values;
     SQInteger arity = callbackArity(fn);
     SQArray *n = SQArray::create(v->ss(), 0);
-    SQObjectPtr no(OT_ARRAY, n);
+    v->push(SQObjectPtr(OT_ARRAY, n)); // on the stack, so callbacks can collect garbage safely
     for (size_t i = 0; i < src.size(); i++) {
         SQObjectPtr args[3] = {src[i], SQObjectPtr((SQInteger)i), self}, r;
         v->callWith(fn, self, arity, args, r);
         n->Values.push_back(r);
     }
-    return ret(v, no);
+    return 1;
 }
 
 SQInteger arr_apply(HSQUIRRELVM v) {
@@ -515,13 +515,13 @@ SQInteger arr_filter(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
     SQArray *n = SQArray::create(v->ss(), 0);
-    SQObjectPtr no(OT_ARRAY, n);
+    v->push(SQObjectPtr(OT_ARRAY, n)); // on the stack, so callbacks can collect garbage safely
     for (size_t i = 0; i < src.size(); i++) {
         SQObjectPtr args[2] = {SQObjectPtr((SQInteger)i), src[i]}, r;
         v->callWith(fn, self, 2, args, r);
         if (!v->isFalse(r)) n->Values.push_back(src[i]);
     }
-    return ret(v, no);
+    return 1;
 }
 
 SQInteger arr_find(HSQUIRRELVM v) {

@@ -487,18 +487,20 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
                 case OP_FOREACH: L_OP_FOREACH: do {
                     checkBudget(this);
-                    // work on a copy: iterating can run scripts that grow (move) the stack
+                    // work on a copy: iterating can run scripts that grow (move) the stack;
+                    // the container stays in its register so the collector sees it
                     SQObjectPtr it[4];
                     SQInteger at = base + i.A;
-                    for (int k = 0; k < 4; k++) it[k] = std::move(Stack[at + k]);
+                    it[0] = Stack[at];
+                    for (int k = 1; k < 4; k++) it[k] = std::move(Stack[at + k]);
                     bool more;
                     try {
                         more = foreachNext(it);
                     } catch (...) {
-                        for (int k = 0; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                        for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
                         throw;
                     }
-                    for (int k = 0; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                    for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
                     if (!more) pc += i.sbx();
                     break;
                 } while (0); DISPATCH();

@@ -26,7 +26,10 @@ void SQVM::init(SQVM *friendVM, SQInteger stackSize) {
 
 void SQVM::mark(SQGcMarker &m) {
     for (SQInteger i = 0; i < StackSize; i++) m.markValue(Stack[i]);
-    for (auto &c : Calls) m.markValue(c.Func);
+    for (auto &c : Calls) {
+        m.markValue(c.Func);
+        if (c.Generator) m.push(c.Generator);
+    }
     m.markValue(RootTable);
     m.markValue(LastError);
     m.markValue(SuspendValue);

@@ -13,3 +13,5 @@ print(typeof print.getfuncinfos() + " " + f.getfuncinfos().native + "\n");
 local th = newthread(function() { try { suspend(1); } catch (e) { return "thread caught " + e; } });
 th.call();
 print(th.wakeupthrow("boom") + "\n");
+local kept = [1, 2, 3].map(function(v) { collectgarbage(); return { v = v }; });
+print(kept.len() + " " + kept[2].v + "\n");
