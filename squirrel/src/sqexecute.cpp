@@ -1,0 +1,622 @@
+// The interpreter loop.
+#include "sqvm.h"
+#include <cmath>
+
+// Handler addresses in opcode order (GNU labels-as-values).
+#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR, &&L_OP_TAILCALL
+
+#define RK_B(i) (((i).K & SQK_B) ? K[(i).B] : R[(i).B])
+#define RK_C(i) (((i).K & SQK_C) ? K[(i).C] : R[(i).C])
+
+namespace {
+
+inline bool fastLess(const SQObject &a, const SQObject &b, SQOpcode op, bool &res) {
+    if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
+        SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;
+        switch (op) {
+        case OP_EQ: res = x == y; break;
+        case OP_NE: res = x != y; break;
+        case OP_LT: res = x < y; break;
+        case OP_LE: res = x <= y; break;
+        case OP_GT: res = x > y; break;
+        default: res = x >= y; break;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+static bool compareOp(SQVM *v, SQOpcode op, const SQObject &a, const SQObject &b) {
+    bool r;
+    if (fastLess(a, b, op, r)) return r;
+    switch (op) {
+    case OP_EQ: return v->equal(a, b);
+    case OP_NE: return !v->equal(a, b);
+    default: break;
+    }
+    SQInteger c = v->compare(a, b);
+    switch (op) {
+    case OP_LT: return c < 0;
+    case OP_LE: return c <= 0;
+    case OP_GT: return c > 0;
+    default: return c >= 0;
+    }
+}
+
+static void checkBudget(SQVM *v) {
+    SQSharedState *ss = v->ss();
+    if (ss->BudgetActive) {
+        if (ss->InstructionBudget == 0) v->raiseError("instruction budget exhausted");
+        ss->InstructionBudget--;
+    }
+}
+
+// Reports calls ('c'), new lines ('l') and returns ('r') to the debug hook.
+void SQVM::debugHook(SQCallInfo *ci, const SQInstruction *ip) {
+    if (InDebugHook) return;
+    SQFunctionProto *p = _closure(ci->Func)->proto();
+    SQInteger line = p->lineAt(ip - p->Code.data());
+    SQInteger events[3], lines[3], n = 0;
+    if (ip == p->Code.data()) { events[n] = 'c'; lines[n++] = p->LineDefined; }
+    if (line != ci->HookLine) { events[n] = 'l'; lines[n++] = line; ci->HookLine = line; }
+    if (ip->Op == OP_RETURN) { events[n] = 'r'; lines[n++] = line; }
+    if (!n) return;
+    const char *src = p->SourceName._type == OT_STRING ? _stringval(p->SourceName) : "unknown";
+    const char *fn = p->Name._type == OT_STRING ? _stringval(p->Name) : "unknown";
+    InDebugHook = true;
+    try {
+        for (SQInteger k = 0; k < n; k++) {
+            if (ss()->NativeDebugHook) {
+                ss()->NativeDebugHook(this, events[k], src, lines[k], fn);
+            } else if (ss()->DebugHook._type != OT_NULL) {
+                SQObjectPtr args[4] = {SQObjectPtr(events[k]), SQObjectPtr(OT_STRING, ss()->str(src)),
+                                       SQObjectPtr(lines[k]), SQObjectPtr(OT_STRING, ss()->str(fn))};
+                SQObjectPtr hook = ss()->DebugHook, r;
+                callWith(hook, RootTable, 4, args, r);
+            }
+        }
+    } catch (...) {
+        InDebugHook = false;
+        throw;
+    }
+    InDebugHook = false;
+}
+
+SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseErr) {
+    if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
+        // unwind the frame we were asked to run
+        while ((SQInteger)Calls.size() > rootFrame) Calls.pop_back();
+        raiseError("stack overflow");
+    }
+    NativeDepth++;
+    VMState = SQ_VMSTATE_RUNNING;
+    for (;;) {
+        try {
+          try {
+            // Always the current frame: calls made by handlers can reallocate Calls.
+#define ci (&Calls.back())
+            SQClosure *cl = _closure(ci->Func);
+            const SQObjectPtr *K = cl->proto()->Consts.data();
+            const SQInstruction *pc = ci->Pc;
+            if (ThrowOnResume) {
+                // sq_wakeupvm(..., throwerror): the pending error surfaces where the VM was suspended
+                ThrowOnResume = false;
+                raise(SQObjectPtr(LastError));
+            }
+            SQInteger base = ci->Base;
+            // Threaded dispatch: every handler jumps straight to the next one.
+            static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};
+            // With a debug hook installed every instruction first passes L_DEBUG.
+            static const void *const HookLabels[1] = {&&L_DEBUG};
+            const void *const *table;
+            size_t opMask;
+            // re-checked when frames change, so a hook set by a script applies to the next call
+#define REFRESH_HOOK()                                                                                           \
+    do {                                                                                                         \
+        bool hooked = ss()->DebugHook._type != OT_NULL || ss()->NativeDebugHook;                                 \
+        table = hooked ? HookLabels : Labels;                                                                    \
+        opMask = hooked ? 0 : ~(size_t)0;                                                                        \
+    } while (0)
+            REFRESH_HOOK();
+            const SQInstruction *ip;
+            SQObjectPtr *R;
+#define i (*ip)
+#define DISPATCH()                                                                                               \
+    do {                                                                                                         \
+        ip = pc;                                                                                                 \
+        ci->Pc = pc++;                                                                                           \
+        R = Stack + base;                                                                                        \
+        if (ip->Op >= OP_COUNT) goto L_INVALID;                                                                  \
+        goto *table[ip->Op & opMask];                                                                            \
+    } while (0)
+            DISPATCH();
+        L_DEBUG:
+            debugHook(ci, ip);
+            R = Stack + base;
+            goto *Labels[ip->Op];
+            {
+                switch (ip->Op) {
+                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; DISPATCH();
+                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); DISPATCH();
+                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); DISPATCH();
+                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); DISPATCH();
+                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); DISPATCH();
+                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; DISPATCH();
+                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); DISPATCH();
+                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; DISPATCH();
+                case OP_GETG: L_OP_GETG: do {
+                    const SQObjectPtr &key = K[i.B];
+                    SQObjectPtr &self = R[0];
+                    if (self._type == OT_TABLE) {
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                    } else if (self._type == OT_INSTANCE) {
+                        // members used inside methods
+                        SQInstance *inst = _instance(self);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
+                            SQInteger m = _integer(n->Val);
+                            R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
+                            break;
+                        }
+                    }
+                    SQObjectPtr tmp;
+                    if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
+                    SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
+                    if (root._type == OT_TABLE && get(root, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
+                    raiseIdxError(key);
+                } while (0); DISPATCH();
+                case OP_SETG: L_OP_SETG: do {
+                    const SQObjectPtr &key = K[i.B];
+                    if (R[0]._type == OT_TABLE) {
+                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; break; }
+                    } else if (R[0]._type == OT_INSTANCE) {
+                        SQInstance *inst = _instance(R[0]);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
+                            SQInteger m = _integer(n->Val);
+                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; break; }
+                        }
+                    }
+                    SQObjectPtr self = R[0];
+                    SQObjectPtr val = R[i.A];
+                    SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
+                    if (root._type == OT_TABLE) {
+                        if (SQTable::Node *n = _table(root)->findString(_string(key))) { n->Val = val; break; }
+                    }
+                    if (self._type == OT_TABLE || self._type == OT_INSTANCE) { set(self, key, val, false); break; }
+                    raiseIdxError(key);
+                } while (0); DISPATCH();
+                case OP_GETROOT: L_OP_GETROOT: R[i.A] = cl->Root._type == OT_TABLE ? cl->Root : RootTable; DISPATCH();
+                case OP_GETBASE: L_OP_GETBASE:
+                    if (cl->Base) R[i.A] = SQObjectPtr(OT_CLASS, cl->Base);
+                    else R[i.A].null();
+                    DISPATCH();
+                case OP_GET: L_OP_GET: do {
+                    const SQObjectPtr &obj = R[i.B];
+                    const SQObjectPtr &key = RK_C(i);
+                    if (obj._type == OT_TABLE && key._type == OT_STRING) {
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                    } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
+                        SQArray *a = _array(obj);
+                        SQInteger idx = key._unVal.nInteger;
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = a->Values[idx]; break; }
+                    }
+                    SQObjectPtr tmp, o = obj, k = key;
+                    get(o, k, tmp, false, true);
+                    Stack[base + i.A] = std::move(tmp);
+                    break;
+                } while (0); DISPATCH();
+                case OP_SET: L_OP_SET: do {
+                    const SQObjectPtr &obj = R[i.A];
+                    const SQObjectPtr &key = RK_B(i);
+                    if (obj._type == OT_TABLE && key._type == OT_STRING) {
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; break; }
+                    } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
+                        SQArray *a = _array(obj);
+                        SQInteger idx = key._unVal.nInteger;
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; break; }
+                    }
+                    SQObjectPtr o = obj, k = key, v = R[i.C];
+                    set(o, k, v, false);
+                    break;
+                } while (0); DISPATCH();
+                case OP_NEWSLOT: L_OP_NEWSLOT: do {
+                    SQObjectPtr o = R[i.A], k = RK_B(i), v = R[i.C];
+                    newSlot(o, k, v, false, false);
+                    break;
+                } while (0); DISPATCH();
+                case OP_NEWMEMBER: L_OP_NEWMEMBER: do {
+                    SQObjectPtr c = R[i.A], k = R[i.B + 1], v = R[i.B + 2];
+                    if (c._type != OT_CLASS) raiseError("class expected");
+                    newSlot(c, k, v, (i.K & SQK_STATIC) != 0, false);
+                    if (i.K & SQK_ATTRS) {
+                        SQObjectPtr a = R[i.B];
+                        SQClass *cls = _class(c);
+                        SQObjectPtr m;
+                        if (cls->Members->get(k, m)) {
+                            SQInteger mi = _integer(m);
+                            if (sqIsField(mi)) cls->Fields[sqMemberIndex(mi)].Attrs = a;
+                            else cls->Methods[sqMemberIndex(mi)].Attrs = a;
+                        }
+                    }
+                    break;
+                } while (0); DISPATCH();
+                case OP_DELETE: L_OP_DELETE: do {
+                    SQObjectPtr o = R[i.B], k = RK_C(i), res;
+                    deleteSlot(o, k, res, false);
+                    Stack[base + i.A] = std::move(res);
+                    break;
+                } while (0); DISPATCH();
+                case OP_PREPCALL: L_OP_PREPCALL: do {
+                    SQObjectPtr o = R[i.B];
+                    const SQObjectPtr &key = RK_C(i);
+                    if (o._type == OT_INSTANCE && key._type == OT_STRING) {
+                        SQClass *c = _instance(o)->Class;
+                        if (SQTable::Node *n = c->Members->findString(_string(key))) {
+                            SQInteger m = _integer(n->Val);
+                            R[i.A] = sqIsField(m) ? _instance(o)->Values[sqMemberIndex(m)] : c->Methods[sqMemberIndex(m)].Val;
+                            R[i.A + 1] = std::move(o);
+                            break;
+                        }
+                    } else if (o._type == OT_TABLE && key._type == OT_STRING) {
+                        if (SQTable::Node *n = _table(o)->findString(_string(key))) {
+                            R[i.A] = n->Val;
+                            R[i.A + 1] = std::move(o);
+                            break;
+                        }
+                    }
+                    SQObjectPtr tmp, k = key;
+                    get(o, k, tmp, false, true);
+                    Stack[base + i.A] = std::move(tmp);
+                    Stack[base + i.A + 1] = std::move(o);
+                    break;
+                } while (0); DISPATCH();
+                case OP_CALL: L_OP_CALL: do {
+                    SQObjectPtr &fn = R[i.A];
+                    if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
+                        checkBudget(this);
+                        pushScriptFrame(_closure(fn), base + i.A + 1, i.B, base + i.A, false);
+                        cl = _closure(ci->Func);
+                        K = cl->proto()->Consts.data();
+                        pc = ci->Pc;
+                        base = ci->Base;
+                        REFRESH_HOOK();
+                        break;
+                    }
+                    SQObjectPtr f = fn, tmp;
+                    SQInteger savedTop = Top;
+                    call(f, i.B, base + i.A + 1, tmp, raiseErr);
+                    Top = savedTop;
+                    if (SuspendRequested) {
+                        SuspendRequested = false;
+                        if (NativeDepth != 1) raiseError("cannot suspend through native calls");
+                        SuspendTarget = base + i.A;
+                        retval = tmp;
+                        ci->Pc = pc;
+                        VMState = SQ_VMSTATE_SUSPENDED;
+                        NativeDepth--;
+                        return SQExecResult::Suspended;
+                    }
+                    Stack[base + i.A] = std::move(tmp);
+                    break;
+                } while (0); DISPATCH();
+                case OP_TAILCALL: L_OP_TAILCALL: do {
+                    // 'return f(...)': reuse this frame when calling a script function
+                    SQObjectPtr f = R[i.A];
+                    if (f._type != OT_CLOSURE || _closure(f)->proto()->IsGenerator || ci->Generator || ci->NumTraps)
+                        goto L_OP_CALL; // the next instruction returns the result
+                    checkBudget(this);
+                    closeOuters(base);
+                    SQInteger nargs = i.B, top = ci->Top, retIdx = ci->RetIdx;
+                    bool root = ci->Root;
+                    for (SQInteger k = 0; k < nargs; k++) Stack[base + k] = std::move(Stack[base + i.A + 1 + k]);
+                    for (SQInteger s = base + nargs; s < top; s++) Stack[s].null();
+                    Calls.pop_back();
+                    pushScriptFrame(_closure(f), base, nargs, retIdx, root);
+                    cl = _closure(ci->Func);
+                    K = cl->proto()->Consts.data();
+                    pc = ci->Pc;
+                    REFRESH_HOOK();
+                    break;
+                } while (0); DISPATCH();
+                case OP_RETURN: L_OP_RETURN: do {
+                    SQObjectPtr res;
+                    if (i.B) res = R[i.A];
+                    SQInteger top = ci->Top;
+                    if (cl->proto()->HasCaptures || OpenOuters) closeOuters(base);
+                    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
+                    SQGenerator *gen = ci->Generator;
+                    bool root = ci->Root;
+                    SQInteger retIdx = ci->RetIdx;
+                    for (SQInteger s = base; s < top; s++) Stack[s].null();
+                    Calls.pop_back();
+                    if (gen) { gen->State = SQGeneratorState::Dead; gen->Frame.clear(); }
+                    if (root) {
+                        retval = std::move(res);
+                        NativeDepth--;
+                        VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
+                        return SQExecResult::Returned;
+                    }
+                    Stack[retIdx] = std::move(res);
+                    cl = _closure(ci->Func);
+                    K = cl->proto()->Consts.data();
+                    pc = ci->Pc + 1;
+                    REFRESH_HOOK();
+                    base = ci->Base;
+                    Top = ci->Top;
+                    break;
+                } while (0); DISPATCH();
+#define ARITH_OP(OPC, IOP, FOP)                                                                                  \
+    case OPC: L_##OPC: do {                                                                                         \
+        const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
+        if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
+            R[i.A].setInteger((SQInteger)((uint32_t)a._unVal.nInteger IOP(uint32_t) b._unVal.nInteger));         \
+            break;                                                                                            \
+        }                                                                                                        \
+        if (a._type == OT_FLOAT && b._type == OT_FLOAT) {                                                        \
+            R[i.A].setFloat(a._unVal.fFloat FOP b._unVal.fFloat);                                                \
+            break;                                                                                            \
+        }                                                                                                        \
+        SQObjectPtr x = a, y = b, tmp;                                                                           \
+        arith(OPC, tmp, x, y);                                                                                   \
+        Stack[base + i.A] = std::move(tmp);                                                                      \
+        break;                                                                                                \
+    } while (0); DISPATCH();
+                ARITH_OP(OP_ADD, +, +)
+                ARITH_OP(OP_SUB, -, -)
+                ARITH_OP(OP_MUL, *, *)
+#undef ARITH_OP
+                case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR: case OP_SHL: case OP_SHR: case OP_USHR: L_OP_DIV: L_OP_MOD: L_OP_BAND: L_OP_BOR: L_OP_BXOR: L_OP_SHL: L_OP_SHR: L_OP_USHR: do {
+                    SQObjectPtr x = RK_B(i), y = RK_C(i), tmp;
+                    arith((SQOpcode)i.Op, tmp, x, y);
+                    Stack[base + i.A] = std::move(tmp);
+                    break;
+                } while (0); DISPATCH();
+                case OP_INCR: L_OP_INCR: do {
+                    SQObjectPtr &v = R[i.B];
+                    SQInteger d = (int16_t)i.C;
+                    if (v._type == OT_INTEGER) {
+                        SQInteger old = v._unVal.nInteger;
+                        v._unVal.nInteger = (SQInteger)((uint32_t)old + (uint32_t)d);
+                        R[i.A].setInteger(old);
+                        break;
+                    }
+                    SQObjectPtr old = v, tmp, dd((SQInteger)d);
+                    arith(OP_ADD, tmp, old, dd);
+                    Stack[base + i.B] = std::move(tmp);
+                    Stack[base + i.A] = std::move(old);
+                    break;
+                } while (0); DISPATCH();
+                case OP_UNM: L_OP_UNM: do {
+                    const SQObjectPtr &a = R[i.B];
+                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); break; }
+                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); break; }
+                    SQObjectPtr x = a, tmp;
+                    if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); break; }
+                    raiseError("attempt to negate a %s", sqTypeName(a._type));
+                } while (0); DISPATCH();
+                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); DISPATCH();
+                case OP_BNOT: L_OP_BNOT: do {
+                    if (R[i.B]._type != OT_INTEGER) raiseError("attempt to perform a bitwise op on a %s", sqTypeName(R[i.B]._type));
+                    R[i.A].setInteger(~R[i.B]._unVal.nInteger);
+                    break;
+                } while (0); DISPATCH();
+                case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
+                    bool r;
+                    if (!fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) {
+                        SQObjectPtr x = RK_B(i), y = RK_C(i);
+                        r = compareOp(this, (SQOpcode)i.Op, x, y);
+                    }
+                    Stack[base + i.A].setBool(r);
+                    break;
+                } while (0); DISPATCH();
+                case OP_CMP3: L_OP_CMP3: do {
+                    SQObjectPtr x = RK_B(i), y = RK_C(i);
+                    SQInteger r = compare(x, y);
+                    Stack[base + i.A].setInteger(r);
+                    break;
+                } while (0); DISPATCH();
+                case OP_JEQ: case OP_JNE: case OP_JLT: case OP_JLE: case OP_JGT: case OP_JGE: L_OP_JEQ: L_OP_JNE: L_OP_JLT: L_OP_JLE: L_OP_JGT: L_OP_JGE: do {
+                    const SQObjectPtr &a = RK_B(i), &b = RK_C(i);
+                    SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
+                    bool r;
+                    if (!fastLess(a, b, op, r)) {
+                        SQObjectPtr x = a, y = b;
+                        r = compareOp(this, op, x, y);
+                    }
+                    if (r) pc++;
+                    else pc += pc->sbx() + 1;
+                    break;
+                } while (0); DISPATCH();
+                case OP_JMP: L_OP_JMP: do {
+                    int32_t off = i.sbx();
+                    if (off < 0) checkBudget(this);
+                    pc += off;
+                    break;
+                } while (0); DISPATCH();
+                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
+                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
+                case OP_NEWTABLE: L_OP_NEWTABLE: R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
+                case OP_NEWARRAY: L_OP_NEWARRAY: do {
+                    SQArray *a = SQArray::create(ss(), 0);
+                    a->Values.reserve(i.B);
+                    R[i.A] = SQObjectPtr(OT_ARRAY, a);
+                    break;
+                } while (0); DISPATCH();
+                case OP_APPEND: L_OP_APPEND: _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
+                case OP_CLOSURE: L_OP_CLOSURE: do {
+                    SQFunctionProto *fp = _funcproto(cl->proto()->Protos[i.sbx()]);
+                    SQClosure *nc = new SQClosure(ss());
+                    SQObjectPtr nco(OT_CLOSURE, nc);
+                    nc->Proto = SQObjectPtr(OT_FUNCPROTO, fp);
+                    nc->Root = cl->Root;
+                    nc->setBase(cl->Base);
+                    for (SQInteger d = 0; d < fp->NumDefaults; d++) nc->Defaults.push_back(R[i.A + 1 + d]);
+                    for (auto &u : fp->Upvals) {
+                        SQOuter *o;
+                        if (u.ByValue) {
+                            o = new SQOuter(ss());
+                            o->Closed = R[u.Index];
+                        } else if (u.InStack) {
+                            o = findOuter(base + u.Index);
+                        } else {
+                            o = cl->Outers[u.Index];
+                        }
+                        o->RefCount++;
+                        nc->Outers.push_back(o);
+                    }
+                    Stack[base + i.A] = std::move(nco);
+                    break;
+                } while (0); DISPATCH();
+                case OP_CLASS: L_OP_CLASS: do {
+                    SQClass *b = nullptr;
+                    if (i.B != 0xFFFF) {
+                        if (R[i.B]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[i.B]._type));
+                        b = _class(R[i.B]);
+                    }
+                    SQObjectPtr co(OT_CLASS, SQClass::create(ss(), b));
+                    if (i.C != 0xFFFF) _class(co)->Attributes = R[i.C];
+                    if (b && b->MetaMethods[MT_INHERITED]._type != OT_NULL) {
+                        // runs with the new class as 'this' and its attributes as argument
+                        SQObjectPtr fn = b->MetaMethods[MT_INHERITED], r, attrs = _class(co)->Attributes;
+                        callWith(fn, co, 1, &attrs, r);
+                    }
+                    Stack[base + i.A] = std::move(co);
+                    break;
+                } while (0); DISPATCH();
+                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
+                case OP_FOREACH: L_OP_FOREACH: do {
+                    checkBudget(this);
+                    // work on a copy: iterating can run scripts that grow (move) the stack;
+                    // the container stays in its register so the collector sees it
+                    SQObjectPtr it[4];
+                    SQInteger at = base + i.A;
+                    it[0] = Stack[at];
+                    for (int k = 1; k < 4; k++) it[k] = std::move(Stack[at + k]);
+                    bool more;
+                    try {
+                        more = foreachNext(it);
+                    } catch (...) {
+                        for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                        throw;
+                    }
+                    for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
+                    if (!more) pc += i.sbx();
+                    break;
+                } while (0); DISPATCH();
+                case OP_PUSHTRAP: L_OP_PUSHTRAP: do {
+                    SQTrap t;
+                    t.FrameIdx = (SQInteger)Calls.size() - 1;
+                    t.Handler = pc + i.sbx();
+                    t.TargetIdx = base + i.A;
+                    t.Top = Top;
+                    Traps.push_back(t);
+                    ci->NumTraps++;
+                    break;
+                } while (0); DISPATCH();
+                case OP_POPTRAP: L_OP_POPTRAP:
+                    for (SQInteger n = 0; n < i.A && ci->NumTraps > 0; n++) { Traps.pop_back(); ci->NumTraps--; }
+                    DISPATCH();
+                case OP_THROW: L_OP_THROW: raise(SQObjectPtr(R[i.A]));
+                case OP_YIELD: L_OP_YIELD: do {
+                    SQGenerator *g = ci->Generator;
+                    if (!g) raiseError("internal error: yield outside a generator");
+                    if (i.B) retval = R[i.A];
+                    else retval.null();
+                    closeOuters(base);
+                    SQInteger n = cl->proto()->MaxStack;
+                    g->Frame.resize(n);
+                    for (SQInteger s = 0; s < n; s++) g->Frame[s] = std::move(Stack[base + s]);
+                    g->Pc = (SQInteger)(pc - cl->proto()->Code.data());
+                    g->State = SQGeneratorState::Suspended;
+                    g->Traps.clear();
+                    for (SQInteger t = (SQInteger)Traps.size() - ci->NumTraps; t < (SQInteger)Traps.size(); t++)
+                        g->Traps.push_back({Traps[t].Handler, Traps[t].TargetIdx - base, Traps[t].Top - base});
+                    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
+                    Calls.pop_back();
+                    NativeDepth--;
+                    VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
+                    return SQExecResult::Returned;
+                } while (0); DISPATCH();
+                case OP_RESUME: L_OP_RESUME: do {
+                    if (R[i.B]._type != OT_GENERATOR) raiseError("trying to resume a '%s', only generators can be resumed", sqTypeName(R[i.B]._type));
+                    SQObjectPtr g = R[i.B], tmp;
+                    resumeGenerator(_generator(g), tmp);
+                    Stack[base + i.A] = std::move(tmp);
+                    break;
+                } while (0); DISPATCH();
+                case OP_TYPEOF: L_OP_TYPEOF: do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_CLONE: L_OP_CLONE: do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_INSTANCEOF: L_OP_INSTANCEOF: do {
+                    const SQObjectPtr &c = R[i.C];
+                    if (c._type != OT_CLASS) raiseError("cannot apply instanceof between a %s and a %s", sqTypeName(R[i.B]._type), sqTypeName(c._type));
+                    bool r = R[i.B]._type == OT_INSTANCE && _instance(R[i.B])->instanceOf(_class(c));
+                    R[i.A].setBool(r);
+                    break;
+                } while (0); DISPATCH();
+                case OP_IN: L_OP_IN: do {
+                    SQObjectPtr k = R[i.B], o = R[i.C], tmp;
+                    bool r = get(o, k, tmp, false, false);
+                    Stack[base + i.A].setBool(r);
+                    break;
+                } while (0); DISPATCH();
+                case OP_CLOSE: L_OP_CLOSE: closeOuters(base + i.A); DISPATCH();
+                case OP_DELEGATE: L_OP_DELEGATE: do {
+                    SQObjectPtr d = R[i.B], t = R[i.C];
+                    if (t._type != OT_TABLE) raiseError("delegate target must be a table");
+                    if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
+                    SQTable *tt = _table(t);
+                    SQTable *old = tt->Delegate;
+                    if (d._type == OT_TABLE) { tt->Delegate = _table(d); tt->Delegate->RefCount++; }
+                    else tt->Delegate = nullptr;
+                    if (old && --old->RefCount == 0) old->release();
+                    Stack[base + i.A] = std::move(t);
+                    break;
+                } while (0); DISPATCH();
+                default: L_INVALID: raiseError("invalid opcode %d", (int)i.Op);
+                }
+            }
+#undef DISPATCH
+#undef REFRESH_HOOK
+#undef i
+#undef ci
+          } catch (std::bad_alloc &) {
+            LastError = SQObjectPtr(OT_STRING, ss()->str("out of memory"));
+            throw SQException();
+          }
+        } catch (SQException &) {
+            if (raiseErr && ss()->NotifyAllExceptions && !Traps.empty()) callErrorHandler(LastError);
+            // look for a handler inside the frames this invocation owns
+            if (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) {
+                SQTrap t = Traps.back();
+                Traps.pop_back();
+                while ((SQInteger)Calls.size() - 1 > t.FrameIdx) {
+                    SQCallInfo &c = Calls.back();
+                    closeOuters(c.Base);
+                    while (c.NumTraps > 0) { c.NumTraps--; }
+                    if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
+                    Calls.pop_back();
+                }
+                SQCallInfo &c = Calls.back();
+                c.NumTraps--;
+                c.Pc = t.Handler;
+                Top = c.Top;
+                Stack[t.TargetIdx] = LastError;
+                ErrorHandlerCalled = false;
+                continue;
+            }
+            if (raiseErr && Traps.empty()) callErrorHandler(LastError);
+            while ((SQInteger)Calls.size() > rootFrame) {
+                SQCallInfo &c = Calls.back();
+                closeOuters(c.Base);
+                if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
+                Calls.pop_back();
+            }
+            // Traps registered by the unwound frames are gone with them.
+            while (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) Traps.pop_back();
+            NativeDepth--;
+            VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
+            throw;
+        }
+    }
+}

@@ -1,0 +1,17 @@
+local t = { a = 1, b = 2, c = 3 };
+local k = t.keys(); k.sort();
+local vals = t.values(); vals.sort();
+print(k.len() + k[0] + k[2] + " " + vals[0] + vals[2] + "\n");
+local odd = t.filter(function(key, val) { return val % 2 == 1; });
+print(odd.len() + " " + ("b" in odd) + "\n");
+print([1, 2, 3].map(function(v, i) { return v * i; }).reduce(@(a, b) a + b) + "\n");
+print([1, 2, 3].map(function(v, i, arr) { return arr.len(); })[0] + "\n");
+print([].reduce(@(a, b) a + b, 10) + " " + [5].reduce(@(a, b) a + b, 10) + "\n");
+local f = function() { return callee(); };
+print((f() == f) + "\n");
+print(typeof print.getfuncinfos() + " " + f.getfuncinfos().native + "\n");
+local th = newthread(function() { try { suspend(1); } catch (e) { return "thread caught " + e; } });
+th.call();
+print(th.wakeupthrow("boom") + "\n");
+local kept = [1, 2, 3].map(function(v) { collectgarbage(); return { v = v }; });
+print(kept.len() + " " + kept[2].v + "\n");

@@ -1,0 +1,11 @@
+local grand = { level = "grand", function hello() { return "hello from " + level; } };
+local parent = { extra = 1 }.setdelegate(grand);
+local child = { level = "child" }.setdelegate(parent);
+print(child.hello() + " " + child.extra + " " + ("hello" in child) + " " + child.rawin("hello") + "\n");
+local tracker = { function _set(k, v) { ::lastSet <- k + "=" + v; } };
+local obj = {}.setdelegate(tracker);
+obj.anything = 5;
+print(::lastSet + "\n");
+local ud_like = { function _typeof() { return "custom"; }, function _tostring() { return "custom!"; } };
+local c = {}.setdelegate(ud_like);
+print(typeof c + " " + c + "\n");

@@ -1,0 +1,10 @@
+x <- "main root";
+local other = { x = "other root", print = print };
+local old = setroottable(other);
+::x <- "changed";
+local fromOther = ::x;
+setroottable(old);
+print(fromOther + " " + ::x + "\n");
+local f = compilestring("return ::x;");
+f.setroot({ x = "closure root" });
+print(f() + " " + (f.getroot().x) + "\n");

@@ -1,0 +1,24 @@
+local a = 5, b = 2;
+print((a + b * 3) + " " + ((a + b) * 3) + " " + (a - -b) + " " + (-a) + "\n");
+print((a > b) + " " + (a <= b) + " " + (a != b) + " " + (a == 5.0) + "\n");
+print((1 <=> 2) + " " + (2 <=> 2) + " " + ("b" <=> "a") + "\n");
+print((null || "x") + " " + (0 && "y") + " " + (1 && "z") + "\n");
+print((a > 3 ? "big" : "small") + "\n");
+local t = { k = 1 };
+print(("k" in t) + " " + ("q" in t) + " " + (1 in [0, 1]) + "\n");
+local i = 0;
+local post = i++;
+local pre = ++i;
+print(post + " " + pre + " " + i + "\n");
+i += 10; i -= 2; i *= 3; i /= 4; i %= 4;
+print(i + "\n");
+local arr = [1, 2];
+arr[0] += 5;
+arr[1]++;
+print(arr[0] + " " + arr[1] + "\n");
+print((typeof typeof 1) + "\n");
+local cnt = 0;
+function side() { cnt++; return true; }
+local r = false && side();
+r = true || side();
+print(cnt + "\n");

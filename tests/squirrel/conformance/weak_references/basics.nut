@@ -1,0 +1,11 @@
+local t = { v = 1 };
+local w = t.weakref();
+print(typeof w + " " + w.ref().v + "\n");
+t = null;
+print(w.ref() + "\n");
+local num = 5;
+print((5).weakref() + "\n");
+local holder = { inner = {} };
+local wi = holder.inner.weakref();
+holder.inner = null;
+print((wi.ref() == null) + "\n");
