@@ -1,74 +1,99 @@
-// Publishes a document with the real tool and plays it in a real window.
+// Publishes documents with the real tool and plays them in a real window.
 #include "support/CChildProcess.h"
 #include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
 #include "support/CXvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
+#include <vector>
 
 using tandril::test::CChildProcess;
 using tandril::test::CTemporaryDirectory;
 using tandril::test::CXvfb;
+using F = tandril::test::CVornFixtures;
 
 namespace
 {
 
 const std::string BinaryDir = std::string(TANDRIL_BINARY_DIR) + "/bin/";
 
-std::string trimmed(std::string text)
+class PublishedPlayerTest : public ::testing::Test
 {
-	while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-		text.pop_back();
-	return text;
-}
+protected:
+	CTemporaryDirectory Directory;
+	CXvfb Xvfb;
 
-//! The id of the first window whose name contains the text, waiting for it to appear.
-std::string waitForWindow(const std::string& display, const std::string& name, int timeoutMilliseconds)
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-	while (std::chrono::steady_clock::now() < deadline)
+	std::string publish(const std::vector<unsigned char>& document)
 	{
-		const std::string found = trimmed(CChildProcess::capture(
-			"DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1"));
-		if (!found.empty())
-			return found;
-		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		const std::string documentPath = Directory.write("document.vorn", document);
+		const std::string program = Directory.file("presentation");
+		EXPECT_EQ(CChildProcess({BinaryDir + "tandril", "publish", "--player", BinaryDir + "tandril-player",
+					  documentPath, "-o", program, "--width", "320", "--height", "240", "--fullscreen"})
+					  .wait(30000),
+			0);
+		return program;
 	}
-	return "";
-}
 
-TEST(PublishedPlayerTest, OpensItsWindowWithTheTestingCaptionAndClosesOnEscape)
+	//! Starts the program windowed, waits for its window and returns its id.
+	std::string start(CChildProcess*& player, const std::string& program, std::vector<std::string> environment,
+		const std::string& outputPath = "")
+	{
+		// The OpenGL driver libraries unload before a leak check could name
+		// them, so the published player runs without one; the player's own
+		// leaks are checked in-process on the null renderer.
+		environment.push_back("DISPLAY=" + Xvfb.display());
+		environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+		player = new CChildProcess({program, "-windowed"}, environment, outputPath);
+		return Xvfb.waitForWindow("Testing", 20000);
+	}
+
+	void pressEscape(const std::string& window)
+	{
+		CChildProcess::capture("DISPLAY=" + Xvfb.display() + " xdotool key --window " + window + " Escape 2>/dev/null");
+	}
+};
+
+TEST_F(PublishedPlayerTest, OpensItsWindowWithTheTestingCaptionAndClosesOnEscape)
 {
-	CTemporaryDirectory directory;
-	const std::string document = directory.write("tiny.vorn", std::string("vorn0220\0\0\0\0", 12));
-	const std::string program = directory.file("presentation");
-	ASSERT_EQ(CChildProcess({BinaryDir + "tandril", "publish", "--player", BinaryDir + "tandril-player", document,
-				  "-o", program, "--width", "320", "--height", "240", "--fullscreen"})
-				  .wait(30000),
-		0);
-
-	CXvfb xvfb;
-	ASSERT_TRUE(xvfb.isRunning());
-	// The OpenGL driver libraries unload before a leak check could name them,
-	// so the published player runs without one; the player's own leaks are
-	// checked in-process on the null renderer.
-	CChildProcess player({program, "-windowed"}, {"DISPLAY=" + xvfb.display(), "ASAN_OPTIONS=detect_leaks=0"});
-	ASSERT_TRUE(player.isStarted());
-
-	const std::string window = waitForWindow(xvfb.display(), "Testing", 20000);
+	ASSERT_TRUE(Xvfb.isRunning());
+	const std::string program = publish(F::document(-1, {}, {}));
+	CChildProcess* player = nullptr;
+	const std::string window = start(player, program, {});
 	ASSERT_FALSE(window.empty()) << "the player's window did not appear";
-	const std::string title
-		= CChildProcess::capture("DISPLAY=" + xvfb.display() + " xprop -id " + window + " WM_NAME");
+
+	const std::string title = CChildProcess::capture("DISPLAY=" + Xvfb.display() + " xprop -id " + window + " WM_NAME");
 	EXPECT_NE(title.find("\" - Testing. Press ESCAPE to close\""), std::string::npos) << title;
-	const std::string geometry
-		= CChildProcess::capture("DISPLAY=" + xvfb.display() + " xwininfo -id " + window);
+	const std::string geometry = CChildProcess::capture("DISPLAY=" + Xvfb.display() + " xwininfo -id " + window);
 	EXPECT_NE(geometry.find("Width: 320"), std::string::npos) << geometry;
 
-	CChildProcess::capture("DISPLAY=" + xvfb.display() + " xdotool key --window " + window + " Escape");
-	EXPECT_EQ(player.wait(20000), 0);
+	pressEscape(window);
+	EXPECT_EQ(player->wait(20000), 0);
+	delete player;
+}
+
+TEST_F(PublishedPlayerTest, StartsTheSoundEngineOnTheDeviceItFinds)
+{
+	// A machine without a sound card: OpenAL Soft's wave writer is the device.
+	ASSERT_TRUE(Xvfb.isRunning());
+	const std::string recording = Directory.file("played.wav");
+	const std::string config = Directory.write("alsoft.conf", "drivers=wave\n[wave]\nfile=" + recording + "\n");
+	const std::string program = publish(F::document(-1, {}, {}, "", {F::embedded(2, "beep.wav", F::wav(8000, 800))}));
+
+	CChildProcess* player = nullptr;
+	const std::string output = Directory.file("output.txt");
+	const std::string window = start(player, program, {"ALSOFT_CONF=" + config}, output);
+	ASSERT_FALSE(window.empty()) << "the player's window did not appear";
+	pressEscape(window);
+	EXPECT_EQ(player->wait(20000), 0);
+	delete player;
+
+	const std::vector<unsigned char> bytes = CTemporaryDirectory::read(output);
+	const std::string printed(bytes.begin(), bytes.end());
+	EXPECT_NE(printed.find("Audrel 3D Sound Engine version 1.1.3"), std::string::npos) << printed;
+	EXPECT_NE(printed.find("Using device Wave File Writer"), std::string::npos) << printed;
+	EXPECT_FALSE(CTemporaryDirectory::read(recording).empty()) << "the engine opened the device";
 }
 
 } // namespace

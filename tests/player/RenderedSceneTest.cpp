@@ -25,27 +25,6 @@ namespace
 
 const std::string BinaryDir = std::string(TANDRIL_BINARY_DIR) + "/bin/";
 
-std::string trimmed(std::string text)
-{
-	while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-		text.pop_back();
-	return text;
-}
-
-std::string waitForWindow(const std::string& display, const std::string& name, int timeoutMilliseconds)
-{
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-	while (std::chrono::steady_clock::now() < deadline)
-	{
-		const std::string found = trimmed(CChildProcess::capture(
-			"DISPLAY=" + display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1"));
-		if (!found.empty())
-			return found;
-		std::this_thread::sleep_for(std::chrono::milliseconds(100));
-	}
-	return "";
-}
-
 //! The colour at (x, y) of an image file as 0xRRGGBB, or -1.
 long pixel(const std::string& image, int x, int y)
 {
@@ -109,7 +88,7 @@ TEST(RenderedSceneTest, APublishedDocumentShowsItsStartSceneThroughItsCamera)
 	CChildProcess player({program}, {display});
 	ASSERT_TRUE(player.isStarted());
 
-	const std::string window = waitForWindow(xvfb.display(), "Gallery", 20000);
+	const std::string window = xvfb.waitForWindow("Gallery", 20000);
 	ASSERT_FALSE(window.empty()) << "the player's window did not appear";
 	const std::string title = CChildProcess::capture(display + " xprop -id " + window + " WM_NAME");
 	EXPECT_NE(title.find("\"Gallery - Testing. Press ESCAPE to close\""), std::string::npos) << title;

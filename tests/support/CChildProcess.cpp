@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -11,7 +12,8 @@
 namespace tandril::test
 {
 
-CChildProcess::CChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+CChildProcess::CChildProcess(
+	const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const std::string& outputPath)
 {
 	if (arguments.empty())
 		return;
@@ -20,6 +22,15 @@ CChildProcess::CChildProcess(const std::vector<std::string>& arguments, const st
 	{
 		for (const std::string& entry : environment)
 			putenv(const_cast<char*>(entry.c_str()));
+		if (!outputPath.empty())
+		{
+			const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			if (output >= 0)
+			{
+				dup2(output, 1);
+				dup2(output, 2);
+			}
+		}
 		std::vector<char*> argv;
 		for (const std::string& argument : arguments)
 			argv.push_back(const_cast<char*>(argument.c_str()));

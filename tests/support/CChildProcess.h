@@ -12,8 +12,10 @@ class CChildProcess
 {
 public:
 	//! Starts arguments[0] with the given arguments; environment entries
-	//! ("NAME=value") are added to the test's own environment.
-	CChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {});
+	//! ("NAME=value") are added to the test's own environment. With an output
+	//! path, standard output and error go to that file.
+	CChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+		const std::string& outputPath = "");
 	~CChildProcess();
 
 	CChildProcess(const CChildProcess&) = delete;

@@ -196,4 +196,16 @@ Bytes CVornFixtures::tga(std::uint16_t width, std::uint16_t height, std::uint32_
 	return out.bytes();
 }
 
+Bytes CVornFixtures::wav(std::int32_t sampleRate, std::int32_t frames)
+{
+	CByteBuilder out;
+	const std::int32_t dataBytes = frames * 2;
+	out.text("RIFF").s32(36 + dataBytes).text("WAVE");
+	out.text("fmt ").s32(16).u16(1).u16(1).s32(sampleRate).s32(sampleRate * 2).u16(2).u16(16);
+	out.text("data").s32(dataBytes);
+	for (std::int32_t i = 0; i < frames; ++i)
+		out.u16((i / 20) % 2 ? 0x2000 : 0xE000);
+	return out.bytes();
+}
+
 } // namespace tandril::test

@@ -1,5 +1,7 @@
 #include "support/CXvfb.h"
 
+#include "support/CChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -80,6 +82,22 @@ CXvfb::~CXvfb()
 		kill(Pid, SIGTERM);
 		waitpid(Pid, nullptr, 0);
 	}
+}
+
+std::string CXvfb::waitForWindow(const std::string& name, int timeoutMilliseconds) const
+{
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+	while (std::chrono::steady_clock::now() < deadline)
+	{
+		std::string found = CChildProcess::capture(
+			"DISPLAY=" + Display + " xdotool search --name '" + name + "' 2>/dev/null | head -n 1");
+		while (!found.empty() && (found.back() == '\n' || found.back() == ' '))
+			found.pop_back();
+		if (!found.empty())
+			return found;
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	return "";
 }
 
 } // namespace tandril::test

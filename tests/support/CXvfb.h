@@ -21,6 +21,10 @@ public:
 	//! ":N", for the DISPLAY variable.
 	const std::string& display() const { return Display; }
 
+	//! The id of the first window whose name contains the text, waiting up to
+	//! the timeout for it to appear; empty when none did.
+	std::string waitForWindow(const std::string& name, int timeoutMilliseconds) const;
+
 private:
 	int Pid = -1;
 	std::string Display;
