@@ -6,6 +6,8 @@
 #include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <irrlicht.h>
 #include <nlohmann/json.hpp>
 
@@ -42,7 +44,12 @@ protected:
 	{
 		std::vector<std::string> command = {std::string(TANDRIL_BINARY_DIR) + "/bin/tandril", "run"};
 		command.insert(command.end(), arguments.begin(), arguments.end());
-		CChildProcess process(command, {"DISPLAY="});
+		std::vector<std::string> environment = {"DISPLAY="};
+		// The OpenGL driver libraries unload before a leak check could name
+		// what they keep; runs on the other renderers keep the check.
+		if (std::find(arguments.begin(), arguments.end(), "opengl") != arguments.end())
+			environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+		CChildProcess process(command, environment);
 		return process.wait(120000);
 	}
 

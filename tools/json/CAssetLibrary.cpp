@@ -2,6 +2,7 @@
 
 #include "document/CVornDocument.h"
 #include "document/CVornSerializer.h"
+#include "scene/CReferenceHolder.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <irrlicht.h>
@@ -185,7 +186,7 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 				+ "\" is not a skinned mesh (B3D, X, MS3D); import it as a mesh node's \"Mesh\" instead");
 	scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
 	bindTextures(engineMesh, path);
-	CVornSkinnedMesh* mesh = new CVornSkinnedMesh(engineMesh);
+	CReferenceHolder<CVornSkinnedMesh> mesh(new CVornSkinnedMesh(engineMesh));
 	if (spec.is_object() && spec.contains("AnimationSpeed"))
 	{
 		if (!spec["AnimationSpeed"].is_number())
@@ -221,15 +222,11 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 			mesh->addAnimationRange(range);
 		}
 	}
-	CVornSerializer* writer = new CVornSerializer();
-	writer->writeSkinnedMesh(mesh);
-	const bool failed = writer->hasFailed();
-	const std::vector<u8> bytes = writer->getBuffer();
-	writer->drop();
-	mesh->drop();
-	if (failed)
+	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
+	writer->writeSkinnedMesh(mesh.get());
+	if (writer->hasFailed())
 		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a skinned mesh");
-	return bytes;
+	return writer->getBuffer();
 }
 
 std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, const json& spec,
