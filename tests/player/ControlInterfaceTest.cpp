@@ -82,17 +82,7 @@ protected:
 	//! A published program on the null renderer carrying the document.
 	void start(const Bytes& document, bool debug = true)
 	{
-		std::vector<unsigned char> program(100, 0x90);
-		program.insert(program.end(), document.begin(), document.end());
-		SExecutableTrailer trailer;
-		trailer.Magic = SExecutableTrailer::MagicValue;
-		trailer.DocumentOffset = 100;
-		trailer.DocumentSize = u32(document.size());
-		trailer.DriverType = 0;
-		unsigned char encoded[SExecutableTrailer::Size];
-		trailer.encode(encoded);
-		program.insert(program.end(), encoded, encoded + sizeof(encoded));
-		ProgramPath = Directory.write("program", program);
+		ProgramPath = Directory.write("program", F::nullRendererProgram(document));
 		SPlayerEnvironment environment;
 		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;

@@ -21,7 +21,6 @@ using tandril::CPlayer;
 using tandril::CVorn3DScene;
 using tandril::CVornCameraSceneNode;
 using tandril::CVornSceneManagerExtension;
-using tandril::SExecutableTrailer;
 using tandril::SPlayerEnvironment;
 using tandril::test::CTemporaryDirectory;
 using F = tandril::test::CVornFixtures;
@@ -68,17 +67,7 @@ protected:
 	//! A published program on the null renderer carrying the document.
 	void start(const Bytes& document, bool debug = false, const char* scriptPath = nullptr)
 	{
-		std::vector<unsigned char> program(100, 0x90);
-		program.insert(program.end(), document.begin(), document.end());
-		SExecutableTrailer trailer;
-		trailer.Magic = SExecutableTrailer::MagicValue;
-		trailer.DocumentOffset = 100;
-		trailer.DocumentSize = u32(document.size());
-		trailer.DriverType = 0;
-		unsigned char encoded[SExecutableTrailer::Size];
-		trailer.encode(encoded);
-		program.insert(program.end(), encoded, encoded + sizeof(encoded));
-		ProgramPath = Directory.write("program", program);
+		ProgramPath = Directory.write("program", F::nullRendererProgram(document));
 		SPlayerEnvironment environment;
 		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;
