@@ -32,7 +32,7 @@ int runPublish(int argc, char** argv)
 }
 
 const SCommand Commands[] = {
-	{"publish", "write a presentation program from a document", runPublish},
+	{"publish", "write a presentation program from a document or its JSON description", runPublish},
 	{"dump", "show the chunk tree of a document or presentation program", tandril::tools::runDumpCommand},
 	{"sound", "play sound files through the sound engine", runSoundCommand},
 	{"pack", "build a document from its JSON description", runPackCommand},
