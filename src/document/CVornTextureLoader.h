@@ -1,7 +1,7 @@
 #ifndef TANDRIL_DOCUMENT_CVORNTEXTURELOADER_H
 #define TANDRIL_DOCUMENT_CVORNTEXTURELOADER_H
 
-#include <irrString.h>
+#include <path.h>
 
 namespace irr
 {
@@ -19,9 +19,11 @@ class ITexture;
 namespace tandril
 {
 
-//! The one way documents get textures into the driver: the image header is
-//! checked first (CImageHeaderCheck), and a refused image is logged and
-//! yields no texture, as an undecodable one does.
+//! The one way documents get textures into the driver. PNG and JPEG files go
+//! to the engine's decoder for that format alone, after their header's size
+//! is checked; BMP and TGA files are decoded by our own checked decoders;
+//! other formats are refused. A refused or undecodable image is logged and
+//! yields no texture.
 class CVornTextureLoader
 {
 public:
@@ -31,6 +33,9 @@ public:
 
 	//! Loads a texture from an open file, registered under the file's name.
 	static irr::video::ITexture* getTexture(irr::IrrlichtDevice* device, irr::io::IReadFile* file);
+
+private:
+	static irr::video::ITexture* load(irr::IrrlichtDevice* device, irr::io::IReadFile* file, const irr::io::path& name);
 };
 
 } // namespace tandril
