@@ -690,44 +690,14 @@ private:
         localStatementNoEnd();
         endOfStatement();
     }
-    void functionStatement() {
-        lex();
-        SExp target;
+    // The name after 'function' or 'class': a plain name, or a dotted path
+    // whose last part names the slot in the object before it. Returns true
+    // for a plain name.
+    bool declaredName(SExp& target, SQObjectPtr& lastName) {
         SQObjectPtr name = expectIdent();
         singleVar(target, _string(name), false);
-        SQObjectPtr lastName = name;
-        bool isRootName = true;
-        while (Lex.Token == '.' || Lex.Token == TK_DOUBLE_COLON) {
-            lex();
-            SQInteger obj = toAnyReg(target);
-            lastName = expectIdent();
-            target.Kind = E_INDEXED;
-            target.Info = obj;
-            target.Aux = strConst(lastName);
-            target.AuxK = true;
-            isRootName = false;
-        }
-        SQInteger reg = Fs->FreeReg;
-        reserveRegs(1);
-        functionBody(lastName, reg, false);
-        SExp val;
-        val.Kind = E_NONRELOC;
-        val.Info = reg;
-        if (isRootName) {
-            // 'function name()' creates the slot in the environment
-            emit(OP_NEWSLOT, 0, strConst(lastName), reg, SQK_B);
-        } else {
-            emit(OP_NEWSLOT, target.Info, target.Aux, reg, SQK_B);
-        }
-        Fs->FreeReg = activeRegs();
-    }
-    void classStatement() {
-        lex();
-        SExp target;
-        SQObjectPtr name = expectIdent();
-        singleVar(target, _string(name), false);
+        lastName = name;
         bool simple = true;
-        SQObjectPtr lastName = name;
         while (Lex.Token == '.' || Lex.Token == TK_DOUBLE_COLON) {
             lex();
             SQInteger obj = toAnyReg(target);
@@ -738,11 +708,33 @@ private:
             target.AuxK = true;
             simple = false;
         }
+        return simple;
+    }
+    void emitDeclaredSlot(bool simple, const SExp& target, const SQObjectPtr& lastName, SQInteger reg) {
+        // a plain name creates the slot in the environment
+        if (simple) emit(OP_NEWSLOT, 0, strConst(lastName), reg, SQK_B);
+        else emit(OP_NEWSLOT, target.Info, target.Aux, reg, SQK_B);
+    }
+    void functionStatement() {
+        lex();
+        SExp target;
+        SQObjectPtr lastName;
+        const bool simple = declaredName(target, lastName);
+        SQInteger reg = Fs->FreeReg;
+        reserveRegs(1);
+        functionBody(lastName, reg, false);
+        emitDeclaredSlot(simple, target, lastName, reg);
+        Fs->FreeReg = activeRegs();
+    }
+    void classStatement() {
+        lex();
+        SExp target;
+        SQObjectPtr lastName;
+        const bool simple = declaredName(target, lastName);
         SQInteger reg = Fs->FreeReg;
         reserveRegs(1);
         classBody(reg);
-        if (simple) emit(OP_NEWSLOT, 0, strConst(lastName), reg, SQK_B);
-        else emit(OP_NEWSLOT, target.Info, target.Aux, reg, SQK_B);
+        emitDeclaredSlot(simple, target, lastName, reg);
         Fs->FreeReg = activeRegs();
     }
     SQObjectPtr constValue() {
