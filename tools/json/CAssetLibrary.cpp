@@ -172,7 +172,7 @@ std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::st
 	return bytes;
 }
 
-std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const json& spec, const std::string& pointer)
+std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const json& entry, const std::string& pointer)
 {
 	const std::string resolved = resolve(path);
 	if (!std::ifstream(resolved))
@@ -187,15 +187,15 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 	scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
 	bindTextures(engineMesh, path);
 	CReferenceHolder<CVornSkinnedMesh> mesh(new CVornSkinnedMesh(engineMesh));
-	if (spec.is_object() && spec.contains("AnimationSpeed"))
+	if (entry.is_object() && entry.contains("AnimationSpeed"))
 	{
-		if (!spec["AnimationSpeed"].is_number())
+		if (!entry["AnimationSpeed"].is_number())
 			throw CJsonError(pointer + "/AnimationSpeed", "expected a number");
-		mesh->setAnimationSpeed(spec["AnimationSpeed"].get<f32>());
+		mesh->setAnimationSpeed(entry["AnimationSpeed"].get<f32>());
 	}
-	if (spec.is_object() && spec.contains("animations"))
+	if (entry.is_object() && entry.contains("animations"))
 	{
-		const json& ranges = spec["animations"];
+		const json& ranges = entry["animations"];
 		if (!ranges.is_array())
 			throw CJsonError(pointer + "/animations", "expected an array of animation ranges");
 		for (size_t i = 0; i < ranges.size(); ++i)
@@ -229,26 +229,26 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 	return writer->getBuffer();
 }
 
-std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, const json& spec,
+std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, const json& entry,
 	const std::string& pointer)
 {
 	std::string path;
-	if (spec.is_string())
-		path = spec.get<std::string>();
-	else if (spec.is_object() && spec.contains("path") && spec["path"].is_string())
-		path = spec["path"].get<std::string>();
+	if (entry.is_string())
+		path = entry.get<std::string>();
+	else if (entry.is_object() && entry.contains("path") && entry["path"].is_string())
+		path = entry["path"].get<std::string>();
 	else
 		throw CJsonError(pointer, "expected a file name or {\"path\": FILE, ...}");
-	if (spec.is_object())
+	if (entry.is_object())
 	{
 		const bool importOptions = kind == CVornDocument::MeshKind && !endsWith(path, ".tskin");
-		for (auto it = spec.begin(); it != spec.end(); ++it)
+		for (auto it = entry.begin(); it != entry.end(); ++it)
 			if (it.key() != "path" && !(importOptions && (it.key() == "animations" || it.key() == "AnimationSpeed")))
 				throw CJsonError(pointer + "/" + it.key(), "unknown field \"" + it.key() + "\""
 						+ (kind == CVornDocument::MeshKind ? " (an imported mesh takes \"animations\" and \"AnimationSpeed\")" : ""));
 	}
 	if (kind == CVornDocument::MeshKind && !endsWith(path, ".tskin"))
-		return importSkinnedMesh(path, spec, pointer);
+		return importSkinnedMesh(path, entry, pointer);
 	std::vector<u8> bytes = readFile(path, pointer);
 	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
 		throw CJsonError(pointer, "texture \"" + name + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");

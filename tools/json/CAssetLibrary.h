@@ -37,7 +37,7 @@ public:
 	CAssetLibrary& operator=(const CAssetLibrary&) = delete;
 
 	std::vector<irr::u8> staticMesh(const std::string& path, const std::string& pointer) override;
-	std::vector<irr::u8> embeddedFile(irr::s32 kind, const std::string& name, const json& spec,
+	std::vector<irr::u8> embeddedFile(irr::s32 kind, const std::string& name, const json& entry,
 		const std::string& pointer) override;
 	std::string text(const std::string& path, const std::string& pointer) override;
 
@@ -54,7 +54,7 @@ private:
 	//! Points the materials' textures at the embedded textures of the same
 	//! file name, or drops them.
 	void bindTextures(irr::scene::IMesh* mesh, const std::string& asset);
-	std::vector<irr::u8> importSkinnedMesh(const std::string& path, const json& spec, const std::string& pointer);
+	std::vector<irr::u8> importSkinnedMesh(const std::string& path, const json& entry, const std::string& pointer);
 
 	std::string BaseFolder;
 	std::set<std::string> EmbeddedTextures;

@@ -23,9 +23,9 @@ public:
 	//! chunk 14) from a mesh file: ours (.tmesh) or any the engine imports.
 	virtual std::vector<irr::u8> staticMesh(const std::string& path, const std::string& pointer) = 0;
 
-	//! The content of an embedded file of the given kind bits, as spec
-	//! names it (a path, or an object with "file" and import options).
-	virtual std::vector<irr::u8> embeddedFile(irr::s32 kind, const std::string& name, const json& spec,
+	//! The content of an embedded file of the given kind bits, as its JSON
+	//! entry names it (a path, or an object with "path" and import options).
+	virtual std::vector<irr::u8> embeddedFile(irr::s32 kind, const std::string& name, const json& entry,
 		const std::string& pointer) = 0;
 
 	//! A text file's content.
