@@ -1,10 +1,10 @@
 // Streamed Ogg Vorbis through the engine, against libvorbisfile alone.
 #include "CMemoryFileReader.h"
 #include "COggStream.h"
+#include "SoundFixtures.h"
 #include "audrel/audrel.h"
 
 #include <benchmark/benchmark.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <time.h>
@@ -27,65 +27,16 @@ constexpr int VOICES = 64;
 const std::vector<unsigned char>& oggFile()
 {
 	static const std::vector<unsigned char> bytes = [] {
-		std::vector<unsigned char> out;
-		vorbis_info info;
-		vorbis_info_init(&info);
-		vorbis_encode_init_vbr(&info, CHANNELS, RATE, 0.5f);
-		vorbis_comment comment;
-		vorbis_comment_init(&comment);
-		vorbis_dsp_state dsp;
-		vorbis_analysis_init(&dsp, &info);
-		vorbis_block block;
-		vorbis_block_init(&dsp, &block);
-		ogg_stream_state stream;
-		ogg_stream_init(&stream, 7);
-		ogg_packet h1, h2, h3, packet;
-		vorbis_analysis_headerout(&dsp, &comment, &h1, &h2, &h3);
-		ogg_stream_packetin(&stream, &h1);
-		ogg_stream_packetin(&stream, &h2);
-		ogg_stream_packetin(&stream, &h3);
-		ogg_page page;
-		auto append = [&out](const ogg_page& p) {
-			out.insert(out.end(), p.header, p.header + p.header_len);
-			out.insert(out.end(), p.body, p.body + p.body_len);
-		};
-		while (ogg_stream_flush(&stream, &page))
-			append(page);
-		auto drain = [&] {
-			while (vorbis_analysis_blockout(&dsp, &block) == 1)
-			{
-				vorbis_analysis(&block, nullptr);
-				vorbis_bitrate_addblock(&block);
-				while (vorbis_bitrate_flushpacket(&dsp, &packet))
-				{
-					ogg_stream_packetin(&stream, &packet);
-					while (ogg_stream_pageout(&stream, &page))
-						append(page);
-				}
-			}
-		};
-		for (int start = 0; start < RATE * SECONDS; start += 1024)
+		std::vector<int16_t> samples(static_cast<size_t>(RATE) * SECONDS * CHANNELS);
+		for (size_t frame = 0; frame < samples.size() / CHANNELS; ++frame)
 		{
-			float** buffer = vorbis_analysis_buffer(&dsp, 1024);
-			for (int i = 0; i < 1024; ++i)
-			{
-				const double t = static_cast<double>(start + i) / RATE;
-				buffer[0][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * std::sin(2 * M_PI * 1320 * t));
-				buffer[1][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 554 * t) + 0.1 * std::sin(2 * M_PI * 3000 * t));
-			}
-			vorbis_analysis_wrote(&dsp, 1024);
-			drain();
+			const double t = static_cast<double>(frame) / RATE;
+			samples[frame * 2] = static_cast<int16_t>(
+				32767 * (0.3 * std::sin(2 * M_PI * 440 * t) + 0.1 * std::sin(2 * M_PI * 1320 * t)));
+			samples[frame * 2 + 1] = static_cast<int16_t>(
+				32767 * (0.3 * std::sin(2 * M_PI * 554 * t) + 0.1 * std::sin(2 * M_PI * 3000 * t)));
 		}
-		vorbis_analysis_wrote(&dsp, 0);
-		drain();
-		while (ogg_stream_flush(&stream, &page))
-			append(page);
-		ogg_stream_clear(&stream);
-		vorbis_block_clear(&block);
-		vorbis_dsp_clear(&dsp);
-		vorbis_comment_clear(&comment);
-		vorbis_info_clear(&info);
-		return out;
+		return soundtest::encodeOgg(samples, CHANNELS, RATE);
 	}();
 	return bytes;
 }
