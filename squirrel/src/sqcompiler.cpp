@@ -964,14 +964,16 @@ private:
         }
     }
 
-    void logicalOr(SExp &e) {
-        logicalAnd(e);
-        while (Lex.Token == TK_OR) {
+    // '||' and '&&': the right operand is evaluated only when the left one,
+    // kept in a register, does not decide the result (jumpOp skips it).
+    template <typename F> void shortCircuitLevel(SExp &e, SQInteger token, uint8_t jumpOp, F next) {
+        next(e);
+        while (Lex.Token == token) {
             lex();
             SQInteger reg = toNextReg(e);
-            SQInteger j = emitJump(OP_JMPT, reg);
+            SQInteger j = emitJump(jumpOp, reg);
             SExp r;
-            logicalAnd(r);
+            next(r);
             toReg(r, reg);
             Fs->FreeReg = reg + 1;
             patchHere(j);
@@ -979,20 +981,11 @@ private:
             e.Info = reg;
         }
     }
+    void logicalOr(SExp &e) {
+        shortCircuitLevel(e, TK_OR, OP_JMPT, [this](SExp &x) { logicalAnd(x); });
+    }
     void logicalAnd(SExp &e) {
-        bitOr(e);
-        while (Lex.Token == TK_AND) {
-            lex();
-            SQInteger reg = toNextReg(e);
-            SQInteger j = emitJump(OP_JMPF, reg);
-            SExp r;
-            bitOr(r);
-            toReg(r, reg);
-            Fs->FreeReg = reg + 1;
-            patchHere(j);
-            e.Kind = E_NONRELOC;
-            e.Info = reg;
-        }
+        shortCircuitLevel(e, TK_AND, OP_JMPF, [this](SExp &x) { bitOr(x); });
     }
     template <typename F> void binaryLevel(SExp &e, F next, std::initializer_list<std::pair<SQInteger, uint8_t>> ops) {
         next(e);
