@@ -1,0 +1,148 @@
+#include "nodes/CVornFontImageBuilder.h"
+
+#include <algorithm>
+
+using irr::s32;
+using irr::u32;
+using irr::u8;
+
+namespace tandril
+{
+
+namespace
+{
+
+constexpr u32 Width = SVornFontImage::Width;
+
+//! The first row of a cell holds the key pixels (0, 0) to (2, 0); the space
+//! cell is at least three pixels wide so the next cell's marker stays clear.
+constexpr s32 MinimumSpaceAdvance = 2;
+
+void drawGlyph(const SGlyphBitmap& glyph, s32 penX, s32 baseline, const irr::core::recti& clip,
+	std::vector<u32>& pixels)
+{
+	for (u32 row = 0; row < glyph.Rows; ++row)
+	{
+		const s32 y = baseline - glyph.Top + s32(row);
+		if (y < clip.UpperLeftCorner.Y || y >= clip.LowerRightCorner.Y)
+			continue;
+		const u8* source = glyph.Pitch >= 0 ? glyph.Coverage + size_t(row) * size_t(glyph.Pitch)
+											: glyph.Coverage + size_t(glyph.Rows - 1 - row) * size_t(-glyph.Pitch);
+		for (u32 column = 0; column < glyph.Width; ++column)
+		{
+			const s32 x = penX + glyph.Left + s32(column);
+			const u8 coverage = source[column];
+			if (coverage == 0 || x < clip.UpperLeftCorner.X || x >= clip.LowerRightCorner.X)
+				continue;
+			pixels[size_t(y) * Width + size_t(x)] = (u32(coverage) << 24) | 0x00FFFFFF;
+		}
+	}
+}
+
+u32 nextPowerOfTwo(u32 value)
+{
+	u32 power = 1;
+	while (power < value)
+		power <<= 1;
+	return power;
+}
+
+} // namespace
+
+bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
+{
+	const s32 cellHeight = std::max(font.getAscent() + font.getDescent(), 1);
+	std::vector<u32> pixels;
+	std::vector<irr::core::recti> glyphs;
+	glyphs.reserve(SVornFontImage::GlyphCount);
+	s32 x = 0;
+	s32 y = 0;
+	for (u32 codePoint = SVornFontImage::FirstCodePoint; codePoint <= SVornFontImage::LastCodePoint; ++codePoint)
+	{
+		SGlyphBitmap glyph;
+		if (!font.renderGlyph(codePoint, glyph))
+			return false;
+		const s32 minimum = codePoint == SVornFontImage::FirstCodePoint ? MinimumSpaceAdvance : 0;
+		const s32 advance = std::clamp(glyph.Advance, minimum, s32(Width) - 1);
+		if (x + advance + 1 > s32(Width))
+		{
+			x = 0;
+			y += cellHeight + 1;
+		}
+		// The cell's rows and the marker row below it.
+		const s32 bottom = y + cellHeight + 1;
+		if (bottom > s32(MaxHeight))
+			return false;
+		pixels.resize(size_t(bottom) * Width, SVornFontImage::Background);
+
+		const irr::core::recti cell(x, y, x + advance, y + cellHeight);
+		drawGlyph(glyph, x, y + font.getAscent(), cell, pixels);
+		pixels[size_t(y) * Width + size_t(x)] = SVornFontImage::UpperLeftMarker;
+		pixels[size_t(y + cellHeight) * Width + size_t(x + advance)] = SVornFontImage::LowerRightMarker;
+		glyphs.push_back(cell);
+		x += advance + 1;
+	}
+
+	// MaxHeight is a power of two, so this stays within it.
+	const u32 height = nextPowerOfTwo(u32(y + cellHeight + 1));
+	pixels.resize(size_t(height) * Width, SVornFontImage::Background);
+	pixels[0] = SVornFontImage::UpperLeftMarker;
+	pixels[1] = SVornFontImage::LowerRightMarker;
+	pixels[2] = SVornFontImage::Background;
+
+	out.Height = height;
+	out.Pixels = std::move(pixels);
+	out.Glyphs = std::move(glyphs);
+	return true;
+}
+
+std::vector<u8> CVornFontImageBuilder::encodeTga(const SVornFontImage& image)
+{
+	std::vector<u8> bytes(18, 0);
+	bytes[2] = 10; // run-length encoded true colour
+	bytes[12] = u8(Width & 0xFF);
+	bytes[13] = u8(Width >> 8);
+	bytes[14] = u8(image.Height & 0xFF);
+	bytes[15] = u8(image.Height >> 8);
+	bytes[16] = 32;
+	bytes[17] = 0x28; // rows top to bottom, eight alpha bits
+	// Blue, green, red, alpha: an A8R8G8B8 value in little-endian order.
+	const auto put = [&bytes](u32 pixel) {
+		bytes.push_back(u8(pixel));
+		bytes.push_back(u8(pixel >> 8));
+		bytes.push_back(u8(pixel >> 16));
+		bytes.push_back(u8(pixel >> 24));
+	};
+	// Packets of at most 128 pixels that stay within a row: repeated pixels
+	// (mostly the background) as one, the rest as they are.
+	constexpr u32 MaxPacket = 128;
+	for (u32 y = 0; y < image.Height; ++y)
+	{
+		const u32* row = image.Pixels.data() + size_t(y) * Width;
+		u32 x = 0;
+		while (x < Width)
+		{
+			u32 run = 1;
+			while (x + run < Width && run < MaxPacket && row[x + run] == row[x])
+				++run;
+			if (run >= 2)
+			{
+				bytes.push_back(u8(0x80 | (run - 1)));
+				put(row[x]);
+				x += run;
+				continue;
+			}
+			u32 count = 0;
+			while (x + count < Width && count < MaxPacket
+				&& !(x + count + 1 < Width && row[x + count + 1] == row[x + count]))
+				++count;
+			bytes.push_back(u8(count - 1));
+			for (u32 i = 0; i < count; ++i)
+				put(row[x + i]);
+			x += count;
+		}
+	}
+	return bytes;
+}
+
+} // namespace tandril
