@@ -51,8 +51,9 @@ u32 nextPowerOfTwo(u32 value)
 
 bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
 {
+	// The layout first, from the advances alone, so that the image is
+	// allocated once at its final size.
 	const s32 cellHeight = std::max(font.getAscent() + font.getDescent(), 1);
-	std::vector<u32> pixels;
 	std::vector<irr::core::recti> glyphs;
 	glyphs.reserve(SVornFontImage::GlyphCount);
 	s32 x = 0;
@@ -60,7 +61,7 @@ bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
 	for (u32 codePoint = SVornFontImage::FirstCodePoint; codePoint <= SVornFontImage::LastCodePoint; ++codePoint)
 	{
 		SGlyphBitmap glyph;
-		if (!font.renderGlyph(codePoint, glyph))
+		if (!font.loadGlyph(codePoint, glyph))
 			return false;
 		const s32 minimum = codePoint == SVornFontImage::FirstCodePoint ? MinimumSpaceAdvance : 0;
 		const s32 advance = std::clamp(glyph.Advance, minimum, s32(Width) - 1);
@@ -70,22 +71,28 @@ bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
 			y += cellHeight + 1;
 		}
 		// The cell's rows and the marker row below it.
-		const s32 bottom = y + cellHeight + 1;
-		if (bottom > s32(MaxHeight))
+		if (y + cellHeight + 1 > s32(MaxHeight))
 			return false;
-		pixels.resize(size_t(bottom) * Width, SVornFontImage::Background);
-
-		const irr::core::recti cell(x, y, x + advance, y + cellHeight);
-		drawGlyph(glyph, x, y + font.getAscent(), cell, pixels);
-		pixels[size_t(y) * Width + size_t(x)] = SVornFontImage::UpperLeftMarker;
-		pixels[size_t(y + cellHeight) * Width + size_t(x + advance)] = SVornFontImage::LowerRightMarker;
-		glyphs.push_back(cell);
+		glyphs.emplace_back(x, y, x + advance, y + cellHeight);
 		x += advance + 1;
 	}
-
 	// MaxHeight is a power of two, so this stays within it.
 	const u32 height = nextPowerOfTwo(u32(y + cellHeight + 1));
-	pixels.resize(size_t(height) * Width, SVornFontImage::Background);
+
+	std::vector<u32> pixels(size_t(height) * Width, SVornFontImage::Background);
+	for (u32 i = 0; i < SVornFontImage::GlyphCount; ++i)
+	{
+		SGlyphBitmap glyph;
+		if (!font.renderGlyph(SVornFontImage::FirstCodePoint + i, glyph))
+			return false;
+		const irr::core::recti& cell = glyphs[i];
+		const s32 left = cell.UpperLeftCorner.X;
+		const s32 top = cell.UpperLeftCorner.Y;
+		drawGlyph(glyph, left, top + font.getAscent(), cell, pixels);
+		pixels[size_t(top) * Width + size_t(left)] = SVornFontImage::UpperLeftMarker;
+		pixels[size_t(cell.LowerRightCorner.Y) * Width + size_t(cell.LowerRightCorner.X)] =
+			SVornFontImage::LowerRightMarker;
+	}
 	pixels[0] = SVornFontImage::UpperLeftMarker;
 	pixels[1] = SVornFontImage::LowerRightMarker;
 	pixels[2] = SVornFontImage::Background;
@@ -99,6 +106,7 @@ bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
 std::vector<u8> CVornFontImageBuilder::encodeTga(const SVornFontImage& image)
 {
 	std::vector<u8> bytes(18, 0);
+	bytes.reserve(18 + image.Pixels.size()); // a quarter of the pixels' bytes: room for typical ink
 	bytes[2] = 10; // run-length encoded true colour
 	bytes[12] = u8(Width & 0xFF);
 	bytes[13] = u8(Width >> 8);
