@@ -176,3 +176,24 @@ TEST_F(FontRenderingTest, BytesOutsideTheGlyphSetDrawNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FontRenderingTest, HundredKilobytesOfTextAreClippedToTheirRectangle)
+{
+	gui::IGUIFont* font = Manager->getFont("#fnt_10;Default;Courier New;Normal;Normal;False");
+	ASSERT_NE(font, nullptr);
+	std::wstring text;
+	for (int line = 0; text.size() < 100 * 1024; ++line)
+		text += std::wstring(200, wchar_t(L'a' + line % 26)) + L"\n";
+	const core::recti clip(20, 30, 300, 220);
+	video::IImage* shot = drawText(font, text.c_str(), clip, true, &clip);
+	ASSERT_NE(shot, nullptr);
+	const SInk ink = inspect(shot, clip);
+	shot->drop();
+	EXPECT_GT(ink.Lit, 1000u);
+	EXPECT_EQ(ink.Outside, 0u);
+}
+
+} // namespace
