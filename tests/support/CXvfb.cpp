@@ -51,7 +51,8 @@ CXvfb::CXvfb(const std::string& screen)
 				dup2(devNull, 1);
 				dup2(devNull, 2);
 			}
-			execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+			// -noreset: the server would otherwise reset when its last client leaves and refuse connections meanwhile.
+			execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
 				"+extension", "GLX", static_cast<char*>(nullptr));
 			_exit(127);
 		}

@@ -39,7 +39,7 @@ bool CVirtualDisplay::start(int width, int height, std::string& error)
 			dup2(devNull, 1);
 			dup2(devNull, 2);
 		}
-		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+		execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
 			"+extension", "GLX", static_cast<char*>(nullptr));
 		_exit(127);
 	}
