@@ -37,7 +37,7 @@ bool isWithin(const core::vector3df& v, f32 limit)
 
 bool isPositiveSize(f32 value)
 {
-	return std::isfinite(value) && value > 0 && value <= CODEPhysicsSimulation::MaxMagnitude;
+	return std::isfinite(value) && value >= CODEPhysicsSimulation::MinSize && value <= CODEPhysicsSimulation::MaxMagnitude;
 }
 
 //! Whether the components of size that kind uses are positive and in range.
@@ -151,7 +151,7 @@ IBody* CODEPhysicsSimulation::addBody(s32 kind, const core::vector3df& position,
 	}
 	if (!isFinite(size) || !isValidSize(kind, size) || !isPositiveSize(density))
 	{
-		warn("Could not add a physics body: its size and density must be positive finite numbers in range");
+		warn("Could not add a physics body: its size and density must be numbers from 0.001 to 1000000");
 		return nullptr;
 	}
 	if (kind < EBK_SPHERE || kind > EBK_CHARACTER)

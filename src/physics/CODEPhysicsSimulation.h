@@ -31,6 +31,9 @@ public:
 	//! Positions, sizes and densities beyond this magnitude are refused; ODE's
 	//! masses and its single-precision collision trees stop being finite.
 	static constexpr irr::f32 MaxMagnitude = 1.0e6f;
+	//! Sizes and densities below this are refused: a push on a lighter body
+	//! drives its speed towards infinity.
+	static constexpr irr::f32 MinSize = 1.0e-3f;
 	//! Steps are whole milliseconds long.
 	static constexpr irr::s32 MaxStepsPerSecond = 1000;
 

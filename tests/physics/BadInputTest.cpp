@@ -49,7 +49,7 @@ TEST_F(BadInputTest, BadArgumentsAreRefusedWithALogLineAndTheWorldStaysFinite)
 			EXPECT_EQ(point, core::vector3df(7, 7, 7));
 		};
 	};
-	const char* const refusedBodyLine = "Could not add a physics body: its size and density must be positive";
+	const char* const refusedBodyLine = "Could not add a physics body: its size and density must be numbers from 0.001 to 1000000";
 	const char* const badPlaceLine = "Could not add a physics body: its position or rotation";
 	const char* const pushLine = "Could not push a physics body";
 	const char* const rateLine = "physics steps per second: it must be 1 to 1000";
@@ -71,6 +71,8 @@ TEST_F(BadInputTest, BadArgumentsAreRefusedWithALogLineAndTheWorldStaysFinite)
 		{"size not a number", refusedBody(EBK_SPHERE, above, {}, {1, NaN, 1}, 1), refusedBodyLine},
 		{"infinite size", refusedBody(EBK_BOX, above, {}, {Inf, 1, 1}, 1), refusedBodyLine},
 		{"huge size", refusedBody(EBK_BOX, above, {}, {1, 1e7f, 1}, 1), refusedBodyLine},
+		{"tiny size", refusedBody(EBK_CAPSULE, above, {}, {1e-4f, 1, 1}, 1), refusedBodyLine},
+		{"tiny density", refusedBody(EBK_BOX, above, {}, unit, 1e-30f), refusedBodyLine},
 		{"zero density", refusedBody(EBK_BOX, above, {}, unit, 0), refusedBodyLine},
 		{"negative density", refusedBody(EBK_SPHERE, above, {}, unit, -1), refusedBodyLine},
 		{"density not a number", refusedBody(EBK_SPHERE, above, {}, unit, NaN), refusedBodyLine},
@@ -114,6 +116,23 @@ TEST_F(BadInputTest, BadArgumentsAreRefusedWithALogLineAndTheWorldStaysFinite)
 		EXPECT_LT(ball->getPosition().Y, before.Y);
 		EXPECT_NEAR(ball->getPosition().Y, 0.5, 0.02);
 	}
+}
+
+TEST_F(BadInputTest, TheLightestBodyPushedOverAndOverStaysFinite)
+{
+	setWorld(floor());
+	const f32 least = CODEPhysicsSimulation::MinSize;
+	IBody* speck = Simulation->addBody(EBK_SPHERE, core::vector3df(0, 1, 0), {}, core::vector3df(least, least, least), least);
+	ASSERT_NE(speck, nullptr);
+	for (int i = 0; i < 1000; ++i)
+	{
+		speck->push(core::vector3df(1, 0.1f, 0), 1);
+		run(1);
+	}
+	const core::vector3df position = speck->getPosition();
+	EXPECT_TRUE(std::isfinite(position.X) && std::isfinite(position.Y) && std::isfinite(position.Z));
+	EXPECT_GT(position.X, 1e6f);
+	EXPECT_TRUE(Log.Lines.empty());
 }
 
 TEST_F(BadInputTest, AnUnknownKindMakesABoxWithAWarning)
