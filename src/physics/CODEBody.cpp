@@ -124,15 +124,17 @@ void CODEBody::setUpright()
 {
 	if (!Body)
 		return;
-	static const dReal* upright = [] {
-		static dMatrix3 rotation;
-		toODERotation(core::vector3df(-90, 0, 0), rotation);
-		return rotation;
-	}();
+	// Its capsule's axis, the body's own z axis, turned to point up.
+	struct SUpright
+	{
+		SUpright() { toODERotation(core::vector3df(-90, 0, 0), Rotation); }
+		dMatrix3 Rotation;
+	};
+	static const SUpright upright;
 	dBodySetAngularVel(Body, 0, 0, 0);
 	const dReal* velocity = dBodyGetLinearVel(Body);
 	dBodySetLinearVel(Body, velocity[0] * CharacterDamping, velocity[1], velocity[2] * CharacterDamping);
-	dBodySetRotation(Body, upright);
+	dBodySetRotation(Body, upright.Rotation);
 }
 
 void CODEBody::detach()

@@ -118,6 +118,30 @@ TEST_F(BadInputTest, BadArgumentsAreRefusedWithALogLineAndTheWorldStaysFinite)
 	}
 }
 
+TEST_F(BadInputTest, BodiesOfEveryKindAddedAtTheSamePlaceStayFinite)
+{
+	const s32 kinds[] = {EBK_SPHERE, EBK_BOX, EBK_CYLINDER, EBK_CAPSULE, EBK_CHARACTER};
+	for (s32 first : kinds)
+		for (s32 second : kinds)
+		{
+			SCOPED_TRACE(testing::Message() << "kinds " << first << " and " << second);
+			restart();
+			setWorld(floor());
+			// Inside each other and inside the floor.
+			const core::vector3df place(0, 0.2f, 0);
+			ASSERT_NE(Simulation->addBody(first, place, {}, core::vector3df(1, 1, 1), 1), nullptr);
+			ASSERT_NE(Simulation->addBody(second, place, {}, core::vector3df(1, 1, 1), 1), nullptr);
+			run(30);
+			for (s32 i = 0; i < 2; ++i)
+			{
+				const core::vector3df position = Simulation->getBody(i)->getPosition();
+				const core::vector3df rotation = Simulation->getBody(i)->getRotation();
+				EXPECT_TRUE(std::isfinite(position.X) && std::isfinite(position.Y) && std::isfinite(position.Z));
+				EXPECT_TRUE(std::isfinite(rotation.X) && std::isfinite(rotation.Y) && std::isfinite(rotation.Z));
+			}
+		}
+}
+
 TEST_F(BadInputTest, TheLightestBodyPushedOverAndOverStaysFinite)
 {
 	setWorld(floor());
