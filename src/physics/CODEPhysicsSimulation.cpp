@@ -35,24 +35,24 @@ bool isWithin(const core::vector3df& v, f32 limit)
 	return isFinite(v) && std::fabs(v.X) <= limit && std::fabs(v.Y) <= limit && std::fabs(v.Z) <= limit;
 }
 
-bool isPositiveSize(f32 value)
+bool isSizeInRange(f32 value)
 {
 	return std::isfinite(value) && value >= CODEPhysicsSimulation::MinSize && value <= CODEPhysicsSimulation::MaxMagnitude;
 }
 
-//! Whether the components of size that kind uses are positive and in range.
+//! Whether the components of size that kind uses are from MinSize to MaxMagnitude.
 bool isValidSize(s32 kind, const core::vector3df& size)
 {
 	switch (kind)
 	{
 	case EBK_SPHERE:
-		return isPositiveSize(size.X);
+		return isSizeInRange(size.X);
 	case EBK_CAPSULE:
-		return isPositiveSize(size.X) && isPositiveSize(size.Y);
+		return isSizeInRange(size.X) && isSizeInRange(size.Y);
 	case EBK_CHARACTER:
-		return isPositiveSize(size.X) && isPositiveSize(size.Z);
+		return isSizeInRange(size.X) && isSizeInRange(size.Z);
 	default:
-		return isPositiveSize(size.X) && isPositiveSize(size.Y) && isPositiveSize(size.Z);
+		return isSizeInRange(size.X) && isSizeInRange(size.Y) && isSizeInRange(size.Z);
 	}
 }
 
@@ -149,7 +149,7 @@ IBody* CODEPhysicsSimulation::addBody(s32 kind, const core::vector3df& position,
 		warn("Could not add a physics body: its position or rotation is not a finite number in range");
 		return nullptr;
 	}
-	if (!isFinite(size) || !isValidSize(kind, size) || !isPositiveSize(density))
+	if (!isFinite(size) || !isValidSize(kind, size) || !isSizeInRange(density))
 	{
 		warn("Could not add a physics body: its size and density must be numbers from 0.001 to 1000000");
 		return nullptr;

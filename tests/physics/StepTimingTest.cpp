@@ -1,4 +1,8 @@
 #include "physics/CPhysicsTest.h"
+#include "services/CCarveServices.h"
+
+#include <ITimer.h>
+#include <IrrlichtDevice.h>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,30 @@ TEST_F(StepTimingTest, WithoutAClockTimeStandsStill)
 	simulation->update();
 	EXPECT_EQ(simulation->getStepCount(), 0);
 	simulation->drop();
+}
+
+TEST_F(StepTimingTest, ASimulationOfTheServicesStepsOnTheDeviceTimer)
+{
+	irr::carve::CCarveServices* services = new irr::carve::CCarveServices(Device, nullptr);
+	IPhysicsSimulation* simulation = services->createPhysicsSimulation(false);
+	ASSERT_NE(simulation, nullptr);
+	auto* odeSimulation = dynamic_cast<CODEPhysicsSimulation*>(simulation);
+	ASSERT_NE(odeSimulation, nullptr);
+	ASSERT_NE(simulation->addBody(EBK_BOX, core::vector3df(0, 5, 0), {}, core::vector3df(1, 1, 1), 1), nullptr);
+
+	// The manual clock sets the stopped device timer, as in a headless run.
+	Clock->attachTimer(Device->getTimer());
+	Clock->advance(1000);
+	simulation->update();
+	Clock->advance(1000);
+	simulation->update();
+	EXPECT_EQ(odeSimulation->getStepCount(), 6);
+	simulation->update();
+	EXPECT_EQ(odeSimulation->getStepCount(), 6);
+
+	Clock->attachTimer(nullptr);
+	simulation->drop();
+	services->drop();
 }
 
 } // namespace
