@@ -1,5 +1,7 @@
 #include "services/CCarveServices.h"
 
+#include "physics/CODEPhysicsSimulation.h"
+#include "platform/CDeviceClock.h"
 #include "platform/CUserSettingsStore.h"
 
 #include <IrrlichtDevice.h>
@@ -79,9 +81,16 @@ audrel::ISoundEngine* CCarveServices::getSoundEngine()
 	return SoundEngine;
 }
 
-physics::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool)
+tandril::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool noSimulation)
 {
-	return nullptr;
+	if (noSimulation)
+		return nullptr;
+	// The device's timer carries the player's virtual time; a headless run
+	// sets it from its manual clock, so the steps stay reproducible.
+	tandril::CDeviceClock* clock = new tandril::CDeviceClock(Device);
+	tandril::IPhysicsSimulation* simulation = new tandril::CODEPhysicsSimulation(Device, clock);
+	clock->drop();
+	return simulation;
 }
 
 IScriptEngine* CCarveServices::createScriptEngine(bool, bool)

@@ -26,8 +26,9 @@ public:
 	IrrlichtDevice* getDevice() override;
 	audrel::ISoundEngine* getSoundEngine() override;
 
-	//! Null until the physics simulation is part of this player.
-	physics::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) override;
+	//! Null when noSimulation is true, otherwise a new simulation stepped on
+	//! the device's timer.
+	tandril::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) override;
 
 	//! Null until the script engine is part of this player.
 	IScriptEngine* createScriptEngine(bool standardLibraries, bool scriptApi) override;

@@ -12,6 +12,7 @@ class ISoundEngine;
 namespace tandril
 {
 class CVornDocument;
+class IPhysicsSimulation;
 class ITDControlInterface;
 } // namespace tandril
 
@@ -19,11 +20,6 @@ namespace irr
 {
 class IrrlichtDevice;
 class IScriptEngine;
-
-namespace physics
-{
-class IPhysicsSimulation;
-}
 
 namespace carve
 {
@@ -41,7 +37,7 @@ public:
 	virtual audrel::ISoundEngine* getSoundEngine() = 0;
 
 	//! A new simulation owned by the caller, or null.
-	virtual physics::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) = 0;
+	virtual tandril::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) = 0;
 
 	//! A new script engine owned by the caller, or null.
 	virtual IScriptEngine* createScriptEngine(bool standardLibraries, bool scriptApi) = 0;

@@ -1,3 +1,4 @@
+#include "physics/IPhysicsSimulation.h"
 #include "player/ITDControlInterface.h"
 #include "services/CCarveServices.h"
 #include "support/CNullDeviceTest.h"
@@ -69,9 +70,17 @@ TEST_F(ServicesTest, HoldsTheDeviceAndTheSoundEngineAndHandsOutWhatItWasGiven)
 	services->setDocument(document);
 	EXPECT_EQ(services->getDocument(), document);
 
-	// What later parts of the system provide is not there yet.
-	EXPECT_EQ(services->createPhysicsSimulation(false), nullptr);
 	EXPECT_EQ(services->createPhysicsSimulation(true), nullptr);
+	tandril::IPhysicsSimulation* first = services->createPhysicsSimulation(false);
+	tandril::IPhysicsSimulation* second = services->createPhysicsSimulation(false);
+	ASSERT_NE(first, nullptr);
+	ASSERT_NE(second, nullptr);
+	EXPECT_NE(first, second);
+	EXPECT_EQ(first->getReferenceCount(), 1);
+	first->drop();
+	second->drop();
+
+	// What later parts of the system provide is not there yet.
 	EXPECT_EQ(services->createScriptEngine(true, true), nullptr);
 	EXPECT_EQ(services->reservedA(1, 2, 3, 4, 5, 6), nullptr);
 	EXPECT_EQ(services->reservedB(1, 2, 3, 4, 5, 6), nullptr);
