@@ -1,6 +1,8 @@
 #include "CSoundCommand.h"
 
 #include "audrel/audrel.h"
+#include "common/CAtomicFile.h"
+#include "common/CInputFile.h"
 
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +32,8 @@ const char* const USAGE =
 	"  --loop             loop the sounds (stop them with --seconds or Ctrl-C)\n"
 	"  --seconds S        stop after S seconds; default: when every sound has ended\n"
 	"  --driver D         auto (OpenAL Soft's default output), alsa, or null (silent)\n"
-	"  --record OUT.wav   write what the engine plays to OUT.wav instead of the speakers\n"
+	"  --record OUT.wav   write what the engine plays to OUT.wav instead of the speakers;\n"
+	"                     OUT.wav is replaced only when every file played to the end\n"
 	"\n"
 	"Exit status: 0 when every file played, 1 when a file could not be played, 2 on bad usage.\n";
 
@@ -177,6 +181,23 @@ std::string selectWaveWriter(const std::string& output)
 	return path;
 }
 
+//! Whether the wave writer closed the file: its RIFF size matches the file.
+bool isFinishedWave(const std::string& path, std::string& error)
+{
+	std::vector<unsigned char> bytes;
+	if (!tandril::tools::CInputFile::read(path, size_t(0xFFFFFFFFu) + 8, "recording", bytes, error))
+		return false;
+	const unsigned long riffSize = bytes.size() >= 8
+		? (unsigned long)bytes[4] | (unsigned long)bytes[5] << 8 | (unsigned long)bytes[6] << 16 | (unsigned long)bytes[7] << 24
+		: 0;
+	if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || riffSize + 8 != bytes.size())
+	{
+		error = "the recording was not finished by the sound output; nothing was written";
+		return false;
+	}
+	return true;
+}
+
 } // namespace
 
 int runSoundCommand(int argc, char** argv)
@@ -186,10 +207,19 @@ int runSoundCommand(int argc, char** argv)
 	if (parsed != 0)
 		return parsed < 0 ? 0 : parsed;
 
+	// The wave writer fills a temporary file beside the recording, which
+	// becomes the recording only when the run succeeds.
+	std::unique_ptr<tandril::tools::CAtomicFile> recording;
 	std::string config;
 	if (!options.Record.empty())
 	{
-		config = selectWaveWriter(options.Record);
+		recording = std::make_unique<tandril::tools::CAtomicFile>(options.Record);
+		if (!recording->isOpen())
+		{
+			std::fprintf(stderr, "tandril sound: %s\n", recording->error().c_str());
+			return 1;
+		}
+		config = selectWaveWriter(recording->temporaryPath());
 		if (config.empty())
 		{
 			std::fputs("tandril sound: cannot write a temporary OpenAL Soft configuration\n", stderr);
@@ -246,5 +276,14 @@ int runSoundCommand(int argc, char** argv)
 		sound->drop();
 	}
 	engine->drop();
+	if (recording && status == 0)
+	{
+		std::string error;
+		if (!isFinishedWave(recording->temporaryPath(), error) || !recording->commit(0644))
+		{
+			std::fprintf(stderr, "tandril sound: %s\n", error.empty() ? recording->error().c_str() : error.c_str());
+			return 1;
+		}
+	}
 	return status;
 }
