@@ -2,8 +2,9 @@
 
 #include "audrel/audrel.h"
 #include "common/CAtomicFile.h"
-#include "common/CInputFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -184,13 +185,16 @@ std::string selectWaveWriter(const std::string& output)
 //! Whether the wave writer closed the file: its RIFF size matches the file.
 bool isFinishedWave(const std::string& path, std::string& error)
 {
-	std::vector<unsigned char> bytes;
-	if (!tandril::tools::CInputFile::read(path, size_t(0xFFFFFFFFu) + 8, "recording", bytes, error))
-		return false;
-	const unsigned long riffSize = bytes.size() >= 8
-		? (unsigned long)bytes[4] | (unsigned long)bytes[5] << 8 | (unsigned long)bytes[6] << 16 | (unsigned long)bytes[7] << 24
-		: 0;
-	if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || riffSize + 8 != bytes.size())
+	unsigned char header[8] = {};
+	struct stat info = {};
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	const bool headerRead = fd >= 0 && fstat(fd, &info) == 0 && pread(fd, header, sizeof(header), 0) == ssize_t(sizeof(header));
+	if (fd >= 0)
+		close(fd);
+	const unsigned long long riffSize = (unsigned long long)header[4] | (unsigned long long)header[5] << 8
+		| (unsigned long long)header[6] << 16 | (unsigned long long)header[7] << 24;
+	if (!headerRead || info.st_size < 44 || std::memcmp(header, "RIFF", 4) != 0
+		|| riffSize + 8 != (unsigned long long)info.st_size)
 	{
 		error = "the recording was not finished by the sound output; nothing was written";
 		return false;
