@@ -67,6 +67,9 @@ const SHostileMesh HostileMeshes[] = {
 	{"ply_header_cut_short", "bad.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty fl"},
 	{"ply_claiming_10M_faces_with_one", "bad.ply",
 		plyHeader("ascii", "3", "10000000", "uchar int") + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+	{"ply_end_header_running_on", "bad.ply",
+		"ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\nend_header0 0\n"
+		"1 0 0\n0 1 0\n"},
 	{"obj_of_words", "bad.obj", "this is not a mesh\n"},
 	{"gltf_naming_a_device_as_buffer", "bad.gltf",
 		R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "/dev/zero", "byteLength": 1000000000}]})"},
@@ -260,5 +263,77 @@ TEST_F(GltfImportTest, StaticGltfBecomesAMeshNodesMesh)
 	EXPECT_NEAR(highestVertex(node->getMesh()), 2.f, 1e-4f);
 	document->drop();
 }
+
+} // namespace
+
+namespace
+{
+
+//! Seeded byte mutations of a valid file: flips, insertions, deletions and
+//! numbers made huge, as a fuzzer's first steps would.
+std::string mutate(const std::string& original, unsigned seed)
+{
+	std::string text = original;
+	unsigned state = seed * 2654435761u + 1u;
+	auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+	const unsigned steps = 1 + next() % 6;
+	for (unsigned s = 0; s < steps && !text.empty(); ++s)
+	{
+		const size_t at = next() % text.size();
+		switch (next() % 4)
+		{
+		case 0:
+			text[at] = char(next());
+			break;
+		case 1:
+			text.insert(at, 1, char('0' + next() % 10));
+			break;
+		case 2:
+			text.erase(at, 1 + next() % 8);
+			break;
+		default:
+			text.insert(at, "4294967295");
+			break;
+		}
+	}
+	return text;
+}
+
+struct SMutationSource
+{
+	const char* Name;
+	const char* File;
+	std::string Content;
+};
+
+class MutatedMeshTest : public ::testing::TestWithParam<SMutationSource>
+{
+};
+
+TEST_P(MutatedMeshTest, PackEndsWithAMeshOrAnErrorNamingTheFile)
+{
+	CTemporaryDirectory folder;
+	const std::string description = folder.write("doc.json", meshDescription(GetParam().File));
+	for (unsigned seed = 0; seed < 40; ++seed)
+	{
+		folder.write(GetParam().File, mutate(GetParam().Content, seed));
+		std::vector<u8> document;
+		std::ostringstream log;
+		std::string error;
+		if (!CDocumentPackage::pack(description, document, log, error))
+			EXPECT_NE(error.find(std::string(GetParam().File) + "\""), std::string::npos) << "seed " << seed << ": " << error;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MutatedMeshTest,
+	::testing::Values(SMutationSource{"obj", "m.obj",
+						  "v -1 0 0\nv 1 0 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 -1\n"
+						  "f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/2/1\n"},
+		SMutationSource{"ascii_ply", "m.ply",
+			plyHeader("ascii", "4", "2", "uchar int") + "0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n3 0 2 3\n"},
+		SMutationSource{"binary_ply", "m.ply",
+			plyHeader("binary_little_endian", "3", "1", "uchar uint") + binaryFloats({0, 0, 0, 1, 0, 0, 0, 1, 0})
+				+ std::string("\x03\x00\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00", 13)}),
+	[](const ::testing::TestParamInfo<SMutationSource>& info) { return std::string(info.param.Name); });
 
 } // namespace

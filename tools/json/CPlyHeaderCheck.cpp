@@ -56,27 +56,36 @@ bool CPlyHeaderCheck::checkText(const std::string& bytes, unsigned long long fil
 {
 	if (bytes.compare(0, 3, "ply") != 0)
 		return true; // not PLY text; the importer says what it is
-	size_t end = bytes.find("end_header");
-	if (end == std::string::npos)
-	{
-		error = "has a PLY header that is cut short (no end_header within " + std::to_string(MaxHeaderSize) + " bytes)";
-		return false;
-	}
-	const size_t bodyStart = bytes.find('\n', end);
-	const unsigned long long body = bodyStart == std::string::npos ? 0 : fileSize - (bodyStart + 1);
-	std::istringstream lines(bytes.substr(0, end));
-	std::string line;
+	// The header is read line by line up to a line that is exactly
+	// "end_header"; anything else there is refused rather than left to an
+	// importer that might read on for ever.
 	bool ascii = true;
+	bool ended = false;
+	size_t at = 0;
 	std::vector<SElement> elements;
-	while (std::getline(lines, line))
+	while (at < bytes.size() && !ended)
 	{
+		const size_t newline = bytes.find('\n', at);
+		if (newline == std::string::npos)
+			break;
+		std::string line = bytes.substr(at, newline - at);
+		at = newline + 1;
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
 		std::istringstream words(line);
 		std::string keyword;
 		words >> keyword;
-		if (keyword == "format")
+		if (keyword == "end_header" && line.find_first_not_of(' ', 10) == std::string::npos)
+			ended = true;
+		else if (keyword == "format")
 		{
 			std::string format;
 			words >> format;
+			if (format != "ascii" && format != "binary_little_endian" && format != "binary_big_endian")
+			{
+				error = "has an unknown PLY format \"" + format + "\"";
+				return false;
+			}
 			ascii = format == "ascii";
 		}
 		else if (keyword == "element")
@@ -107,7 +116,19 @@ bool CPlyHeaderCheck::checkText(const std::string& bytes, unsigned long long fil
 			// A value in text takes at least a digit and a separator.
 			elements.back().MinimumSize += ascii ? 2 : size;
 		}
+		else if (keyword != "ply" && keyword != "comment" && keyword != "obj_info")
+		{
+			error = "has a PLY header line that is not one: \"" + line.substr(0, 40) + "\"";
+			return false;
+		}
 	}
+	if (!ended)
+	{
+		error = "has a PLY header that is cut short (no end_header line within " + std::to_string(MaxHeaderSize)
+			+ " bytes)";
+		return false;
+	}
+	const unsigned long long body = fileSize - at;
 	unsigned long long needed = 0;
 	for (const SElement& element : elements)
 	{
