@@ -23,8 +23,9 @@ namespace tandril::tools
 {
 
 //! The files of a JSON description, found relative to the JSON file's
-//! folder: our own mesh records as they are, other meshes imported through
-//! the engine's loaders, images and sounds checked and embedded as they are.
+//! folder: our own mesh records after a check, other meshes imported in a
+//! child process (through Assimp, or the engine's loaders for B3D, X and
+//! MS3D), images and sounds checked and embedded as they are.
 class CAssetLibrary : public IAssetSource
 {
 public:
