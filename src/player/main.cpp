@@ -1,5 +1,14 @@
 #include "player/CPlayer.h"
 #include "player/SCommandLine.h"
+#include "player/SPlayerMarker.h"
+
+namespace
+{
+
+//! Keeps the marker in the program, where publish looks for it.
+[[gnu::used]] const char* const PlayerMarker = tandril::SPlayerMarker::Text;
+
+} // namespace
 
 int main(int argc, char** argv)
 {

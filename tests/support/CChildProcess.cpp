@@ -50,6 +50,12 @@ CChildProcess::~CChildProcess()
 	}
 }
 
+void CChildProcess::signal(int number) const
+{
+	if (Pid > 0)
+		kill(Pid, number);
+}
+
 int CChildProcess::wait(int timeoutMilliseconds)
 {
 	if (Pid <= 0)

@@ -22,6 +22,8 @@ public:
 	CChildProcess& operator=(const CChildProcess&) = delete;
 
 	bool isStarted() const { return Pid > 0; }
+	//! Sends a signal to the running program.
+	void signal(int number) const;
 	//! The exit code, or -1 when it did not end within the time (it is then killed),
 	//! or 128 + signal when a signal ended it.
 	int wait(int timeoutMilliseconds);

@@ -1,6 +1,9 @@
 // What `tandril pack` says about bad descriptions: the JSON file, line and
 // column, or the asset and what is wrong with it.
+#include "json/CAssetLibrary.h"
 #include "json/CDocumentPackage.h"
+#include "json/CJsonSource.h"
+#include "support/CByteBuilder.h"
 #include "support/CChildProcess.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace tandril::test;
 using namespace tandril::tools;
@@ -49,9 +53,29 @@ const SBadDescription BadDescriptions[] = {
 	{"sound that is no sound",
 		"{\"EmbeddedFiles\": [\n  {\"kind\": \"sound\", \"name\": \"s.wav\", \"file\": \"notes.txt\"}]}\n",
 		{"doc.json:2:", "notes.txt\" is not a WAV or Ogg Vorbis sound"}},
-	{"mesh the engine cannot import",
+	{"mesh that cannot be imported",
 		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fmsh\", \"payload\": {\"Mesh\": \"notes.obj\"}}]}]}]}\n",
-		{"doc.json:2:", "notes.obj\" holds no mesh the engine can import"}},
+		{"doc.json:2:", "notes.obj\" cannot be imported", "nothing was written"}},
+	{"FIFO as a mesh",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fmsh\", \"payload\": {\"Mesh\": \"pipe.obj\"}}]}]}]}\n",
+		{"doc.json:2:", "pipe.obj\" is not a regular file"}},
+	{"damaged static mesh record",
+		"{\"Scenes\": [{\"SceneType\": \"3d\", \"SceneGraph\": [{\"children\": [\n  {\"type\": \"fmsh\", \"payload\": {\"Mesh\": \"cut.tmesh\"}}]}]}]}\n",
+		{"doc.json:2:", "cut.tmesh\" is not a whole static mesh record"}},
+	{"damaged skinned mesh record",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"mesh\", \"name\": \"w\", \"file\": \"notes.tskin\"}]}\n",
+		{"doc.json:2:", "notes.tskin\" is not a whole skinned mesh record"}},
+	{"device as a texture",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"z.png\", \"file\": \"/dev/zero\"}]}\n",
+		{"doc.json:2:", "\"/dev/zero\" is not a regular file"}},
+	{"device as a sound",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"sound\", \"name\": \"z.wav\", \"file\": \"/dev/zero\"}]}\n",
+		{"doc.json:2:", "\"/dev/zero\" is not a regular file"}},
+	{"device as the script", "{\n\t\"GlobalScript\": {\"file\": \"/dev/zero\"}\n}\n",
+		{"doc.json:2:", "\"/dev/zero\" is not a regular file"}},
+	{"texture over its limit",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"h.tga\", \"file\": \"huge.tga\"}]}\n",
+		{"doc.json:2:", "huge.tga\" is larger than the 64 MiB a texture may have"}},
 	{"import option on a texture",
 		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"t.tga\", \"file\": {\"path\": \"t.tga\", \"animations\": []}}]}\n",
 		{"doc.json:2:", "unknown field \"animations\""}},
@@ -71,6 +95,14 @@ protected:
 		Folder.write("t.tga", std::vector<unsigned char>(tga.begin(), tga.end()));
 		const std::string broken = std::string("\x89PNG\r\n\x1a\n") + "not really an image";
 		Folder.write("broken.png", std::vector<unsigned char>(broken.begin(), broken.end()));
+		Folder.write("notes.tskin", std::string("not a skinned mesh record"));
+		mkfifo(Folder.file("pipe.obj").c_str(), 0600);
+		// A mesh record whose buffer chunk claims more bytes than follow it.
+		CByteBuilder cut;
+		cut.fill(24, 0).chunkHeader(15, 1000).fill(10, 0);
+		Folder.write("cut.tmesh", cut.bytes());
+		// Sparse: its size alone puts it over the limit.
+		std::filesystem::resize_file(Folder.write("huge.tga", std::string("x")), (size_t(64) << 20) + 1);
 	}
 
 	CTemporaryDirectory Folder;
@@ -164,6 +196,31 @@ TEST(PackCommandTest, PublishTakesAJsonDescription)
 	ASSERT_GT(program.size(), document.size() + 48);
 	// The program ends with the packed document and the 48-byte trailer.
 	EXPECT_TRUE(std::equal(document.begin(), document.end(), program.end() - 48 - long(document.size())));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PackCommandTest, HelpStatesTheLimitsOfEveryKind)
+{
+	const std::string help = CChildProcess::capture(std::string(TANDRIL_BINARY_DIR) + "/bin/tandril pack --help");
+	const struct
+	{
+		const char* Kind;
+		size_t Limit;
+	} limits[] = {{"description", CJsonSource::MaxFileSize}, {"texture", CAssetLibrary::MaxTextureSize},
+		{"sound", CAssetLibrary::MaxSoundSize}, {"script", CAssetLibrary::MaxScriptSize},
+		{"mesh to import", CAssetLibrary::MaxMeshFileSize}};
+	for (const auto& limit : limits)
+	{
+		const size_t line = help.find(std::string("  ") + limit.Kind);
+		ASSERT_NE(line, std::string::npos) << limit.Kind << " in:\n" << help;
+		const std::string rest = help.substr(line, help.find('\n', line) - line);
+		EXPECT_NE(rest.find(" " + std::to_string(limit.Limit >> 20) + " MiB"), std::string::npos) << rest;
+	}
+	EXPECT_NE(help.find("nested at most " + std::to_string(CJsonSource::MaxDepth) + " deep"), std::string::npos);
 }
 
 } // namespace

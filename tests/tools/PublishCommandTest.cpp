@@ -1,3 +1,4 @@
+#include "player/SPlayerMarker.h"
 #include "publish/CPublishCommand.h"
 #include "support/CTemporaryDirectory.h"
 
@@ -22,7 +23,14 @@ class PublishCommandTest : public ::testing::Test
 {
 protected:
 	CTemporaryDirectory Directory;
-	std::string Player = Directory.write("player", std::string(1000, '\x7f'));
+	//! 1000 bytes holding the player's marker, which is all publish asks of a player.
+	static std::string playerBytes()
+	{
+		const std::string marker = tandril::SPlayerMarker::Text;
+		return std::string(400, '\x7f') + marker + std::string(600 - marker.size(), '\x7f');
+	}
+
+	std::string Player = Directory.write("player", playerBytes());
 	std::string DocumentPath = Directory.write("doc.vorn", Document);
 	std::string Output = Directory.file("out");
 
@@ -133,6 +141,75 @@ TEST_F(PublishCommandTest, FailuresLeaveNoOutput)
 	}
 	// Nothing half-written is left beside the output either.
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Directory.path()), std::filesystem::directory_iterator()), 3);
+}
+
+struct SBadPlayer
+{
+	const char* Name;
+	//! Makes the player in the folder and returns its path.
+	std::string (*Make)(const CTemporaryDirectory& folder);
+	const char* Message;
+};
+
+const SBadPlayer BadPlayers[] = {
+	{"random_bytes",
+		[](const CTemporaryDirectory& folder) {
+			std::string bytes(100000, '\0');
+			unsigned state = 12345;
+			for (char& c : bytes)
+				c = char((state = state * 1103515245u + 12345u) >> 24);
+			return folder.write("random", bytes);
+		},
+		"is not a Tandril player program"},
+	{"folder", [](const CTemporaryDirectory& folder) { return folder.path(); }, "is not a regular file"},
+	{"device", [](const CTemporaryDirectory&) { return std::string("/dev/zero"); }, "is not a regular file"},
+	{"fifo",
+		[](const CTemporaryDirectory& folder) {
+			mkfifo(folder.file("pipe").c_str(), 0600);
+			return folder.file("pipe");
+		},
+		"is not a regular file"},
+	{"the_tool_itself", [](const CTemporaryDirectory&) { return std::string(TANDRIL_BINARY_DIR) + "/bin/tandril"; },
+		"is not a Tandril player program"},
+	{"marker_only_in_the_appended_document",
+		[](const CTemporaryDirectory& folder) {
+			// A program part without the marker followed by a document that holds it.
+			const std::string document = std::string("vorn0220") + tandril::SPlayerMarker::Text;
+			SExecutableTrailer trailer = CPublishCommand::defaultTrailer();
+			trailer.DocumentOffset = 1000;
+			trailer.DocumentSize = irr::u32(document.size());
+			unsigned char bytes[SExecutableTrailer::Size];
+			trailer.encode(bytes);
+			return folder.write("published", std::string(1000, 'x') + document + std::string(bytes, bytes + sizeof(bytes)));
+		},
+		"is not a Tandril player program"},
+};
+
+class PublishPlayerTest : public ::testing::TestWithParam<SBadPlayer>
+{
+protected:
+	CTemporaryDirectory Directory;
+};
+
+TEST_P(PublishPlayerTest, AnythingButOurPlayerIsRefused)
+{
+	const std::string document = Directory.write("doc.vorn", Document);
+	const std::string player = GetParam().Make(Directory);
+	std::string error;
+	EXPECT_FALSE(CPublishCommand::publish(player, document, Directory.file("out"), CPublishCommand::defaultTrailer(), error));
+	EXPECT_NE(error.find(GetParam().Message), std::string::npos) << error;
+	EXPECT_FALSE(std::filesystem::exists(Directory.file("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PublishPlayerTest, ::testing::ValuesIn(BadPlayers),
+	[](const ::testing::TestParamInfo<SBadPlayer>& info) { return std::string(info.param.Name); });
+
+TEST_F(PublishCommandTest, TheBuiltPlayerIsAccepted)
+{
+	std::string error;
+	EXPECT_TRUE(CPublishCommand::publish(std::string(TANDRIL_BINARY_DIR) + "/bin/tandril-player", DocumentPath, Output,
+		CPublishCommand::defaultTrailer(), error))
+		<< error;
 }
 
 TEST_F(PublishCommandTest, HelpSucceeds)

@@ -1,5 +1,7 @@
 #include "common/CAtomicFile.h"
 
+#include "common/CInterruptCleanup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,8 @@ CAtomicFile::CAtomicFile(const std::string& path)
 	TemporaryPath = path + ".tmp-XXXXXX";
 	std::vector<char> pattern(TemporaryPath.begin(), TemporaryPath.end());
 	pattern.push_back(0);
+	// No interruption between creating the file and registering it for removal.
+	CInterruptCleanup::CHold hold;
 	Descriptor = mkstemp(pattern.data());
 	if (Descriptor < 0)
 	{
@@ -25,14 +29,31 @@ CAtomicFile::CAtomicFile(const std::string& path)
 		return;
 	}
 	TemporaryPath = pattern.data();
+	if (!CInterruptCleanup::add(TemporaryPath))
+	{
+		errno = EMFILE;
+		fail("too many temporary files at once to write " + Path);
+		discard();
+	}
 }
 
 CAtomicFile::~CAtomicFile()
 {
+	discard();
+}
+
+void CAtomicFile::discard()
+{
+	CInterruptCleanup::CHold hold;
 	if (Descriptor >= 0)
 		close(Descriptor);
+	Descriptor = -1;
 	if (!TemporaryPath.empty())
+	{
 		unlink(TemporaryPath.c_str());
+		CInterruptCleanup::remove(TemporaryPath);
+	}
+	TemporaryPath.clear();
 }
 
 void CAtomicFile::fail(const std::string& what)
@@ -71,6 +92,7 @@ bool CAtomicFile::commit(unsigned mode)
 		fail("cannot finish " + Path);
 		return false;
 	}
+	CInterruptCleanup::CHold hold;
 	close(Descriptor);
 	Descriptor = -1;
 	if (rename(TemporaryPath.c_str(), Path.c_str()) != 0)
@@ -78,6 +100,7 @@ bool CAtomicFile::commit(unsigned mode)
 		fail("cannot move the new file to " + Path);
 		return false;
 	}
+	CInterruptCleanup::remove(TemporaryPath);
 	TemporaryPath.clear();
 	return true;
 }

@@ -9,7 +9,8 @@ namespace tandril::tools
 
 //! A file that appears under its name only when it is complete: bytes go to
 //! a temporary file beside the target, which commit() renames into place.
-//! Destroyed without commit(), it removes the temporary file.
+//! Destroyed without commit(), or ended by SIGTERM, SIGINT or SIGHUP, it
+//! removes the temporary file.
 class CAtomicFile
 {
 public:
@@ -27,7 +28,11 @@ public:
 
 	const std::string& error() const { return Error; }
 
+	//! The temporary file's name while it exists (empty otherwise).
+	const std::string& temporaryPath() const { return TemporaryPath; }
+
 private:
+	void discard();
 	void fail(const std::string& what);
 
 	std::string Path;

@@ -1,14 +1,16 @@
 #include "json/CAssetLibrary.h"
 
+#include "common/CInputFile.h"
 #include "document/CVornDocument.h"
 #include "document/CVornSerializer.h"
+#include "json/CAssimpMeshImport.h"
+#include "json/CIsolatedImport.h"
+#include "json/CMeshRecordCheck.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <irrlicht.h>
 
-#include <fstream>
-#include <iterator>
 
 using namespace irr;
 
@@ -83,13 +85,14 @@ std::string CAssetLibrary::resolve(const std::string& path) const
 	return BaseFolder + "/" + path;
 }
 
-std::vector<u8> CAssetLibrary::readFile(const std::string& path, const std::string& pointer)
+std::vector<u8> CAssetLibrary::readFile(const std::string& path, const std::string& pointer, size_t limit,
+	const std::string& what)
 {
 	const std::string resolved = resolve(path);
-	std::ifstream in(resolved, std::ios::binary);
-	if (!in)
-		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
-	std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::vector<u8> bytes;
+	std::string error;
+	if (!CInputFile::read(resolved, limit, what, bytes, error))
+		throw CJsonError(pointer, error);
 	if (bytes.size() >= ProgressThreshold)
 		Progress << "embedding " << path << " (" << bytes.size() / 1024 << " KiB)" << std::endl;
 	return bytes;
@@ -103,11 +106,22 @@ IrrlichtDevice* CAssetLibrary::device()
 		params.DriverType = video::EDT_NULL;
 		params.LoggingLevel = ELL_NONE;
 		Device = createDeviceEx(params);
+		if (!Device)
+			throw CJsonError("", "no engine device to import meshes with");
+		// Stand-ins carrying the embedded textures' names: records name
+		// textures only, and the checks read them back by name.
+		video::IVideoDriver* driver = Device->getVideoDriver();
+		for (const std::string& name : EmbeddedTextures)
+		{
+			video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
+			driver->addTexture(name.c_str(), image);
+			image->drop();
+		}
 	}
 	return Device;
 }
 
-void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset)
+void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset, std::vector<std::string>& warnings)
 {
 	video::IVideoDriver* driver = device()->getVideoDriver();
 	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
@@ -121,20 +135,10 @@ void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset)
 			const std::string name = baseName(texture->getName().getPath().c_str());
 			video::ITexture* bound = nullptr;
 			if (EmbeddedTextures.count(name) > 0)
-			{
-				// A stand-in carrying the embedded texture's name: the writer
-				// stores only the name.
 				bound = driver->findTexture(name.c_str());
-				if (!bound)
-				{
-					video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
-					bound = driver->addTexture(name.c_str(), image);
-					image->drop();
-				}
-			}
 			else
 			{
-				Warnings.push_back(asset + ": texture \"" + name
+				warnings.push_back(asset + ": texture \"" + name
 					+ "\" of buffer " + std::to_string(b) + " is not embedded and was dropped (embed it under that name)");
 			}
 			material.TextureLayer[t].Texture = bound;
@@ -144,49 +148,110 @@ void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset)
 
 std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::string& pointer)
 {
-	if (endsWith(path, ".tmesh"))
-		return readFile(path, pointer);
 	const std::string resolved = resolve(path);
+	if (endsWith(path, ".tmesh"))
+	{
+		std::vector<u8> record = readFile(path, pointer, MaxMeshFileSize, "mesh record");
+		if (!CMeshRecordCheck::isStaticMesh(device(), record))
+			throw CJsonError(pointer, "\"" + resolved + "\" is not a whole static mesh record (it is damaged, or "
+					"names a texture that is not embedded)");
+		return record;
+	}
 	if (const auto cached = StaticMeshes.find(resolved); cached != StaticMeshes.end())
 		return cached->second;
-	if (!std::ifstream(resolved))
-		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
+	const std::vector<u8> bytes = importIsolated(path, false, pointer);
+	if (!CMeshRecordCheck::isStaticMesh(device(), bytes))
+		throw CJsonError(pointer, "\"" + resolved + "\": the imported mesh does not read back as the record written");
+	StaticMeshes[resolved] = bytes;
+	return bytes;
+}
+
+bool CAssetLibrary::isEngineFormat(const std::string& path)
+{
+	return endsWith(path, ".b3d") || endsWith(path, ".x") || endsWith(path, ".ms3d");
+}
+
+std::vector<u8> CAssetLibrary::importIsolated(const std::string& path, bool skinned, const std::string& pointer)
+{
+	const std::string resolved = resolve(path);
+	std::string error;
+	if (!CInputFile::check(resolved, MaxMeshFileSize, "mesh", error))
+		throw CJsonError(pointer, error);
 	Progress << "importing " << path << std::endl;
+	IrrlichtDevice* engine = device();
+	const bool byEngine = isEngineFormat(path);
+	if (!byEngine && !CAssimpMeshImport::canRead(path))
+		throw CJsonError(pointer, "\"" + resolved + "\" is not in a mesh format pack imports (glTF, FBX, Collada, "
+				"OBJ, 3DS, PLY, STL, B3D, X, MS3D, ...)");
+	SImportResult imported;
+	const bool done = CIsolatedImport::run(
+		[&](SImportResult& result, std::string& failure) {
+			if (byEngine)
+				return engineImport(resolved, path, skinned, result, failure);
+			CAssimpMeshImport importer(engine, EmbeddedTextures);
+			return skinned ? importer.importSkinned(resolved, result, failure)
+						   : importer.importStatic(resolved, result, failure);
+		},
+		MaxMeshFileSize, imported, error);
+	if (!done)
+		throw CJsonError(pointer, "\"" + resolved + "\" " + error + "; nothing was written");
+	Warnings.insert(Warnings.end(), imported.Warnings.begin(), imported.Warnings.end());
+	return imported.Record;
+}
+
+bool CAssetLibrary::engineImport(const std::string& resolved, const std::string& path, bool skinned,
+	SImportResult& result, std::string& error)
+{
 	scene::IAnimatedMesh* animated = device()->getSceneManager()->getMesh(resolved.c_str());
 	scene::IMesh* mesh = animated ? animated->getMesh(0) : nullptr;
 	if (!mesh || mesh->getMeshBufferCount() == 0)
-		throw CJsonError(pointer, "\"" + resolved + "\" holds no mesh the engine can import");
+	{
+		error = "holds no mesh the engine can import";
+		return false;
+	}
 	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
 		if (mesh->getMeshBuffer(b)->getIndexType() != video::EIT_16BIT)
-			throw CJsonError(pointer, "\"" + resolved + "\": buffer " + std::to_string(b)
-					+ " has more than 65536 vertices, which a document cannot hold; split the mesh");
-	bindTextures(mesh, path);
-	CVornSerializer* writer = new CVornSerializer();
-	writer->writeStaticMesh(mesh);
-	const bool failed = writer->hasFailed();
-	const std::vector<u8> bytes = writer->getBuffer();
-	writer->drop();
-	if (failed)
-		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a static mesh");
-	StaticMeshes[resolved] = bytes;
-	return bytes;
+		{
+			error = "has a buffer " + std::to_string(b)
+				+ " with more than 65536 vertices, which a document cannot hold; split the mesh";
+			return false;
+		}
+	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
+	if (skinned)
+	{
+		if (animated->getMeshType() != scene::EAMT_SKINNED)
+		{
+			error = "is not a skinned mesh; import it as a mesh node's \"Mesh\" instead";
+			return false;
+		}
+		scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
+		bindTextures(engineMesh, path, result.Warnings);
+		CReferenceHolder<CVornSkinnedMesh> wrapped(new CVornSkinnedMesh(engineMesh));
+		writer->writeSkinnedMesh(wrapped.get());
+	}
+	else
+	{
+		bindTextures(mesh, path, result.Warnings);
+		writer->writeStaticMesh(mesh);
+	}
+	if (writer->hasFailed())
+	{
+		error = "could not be written as a record";
+		return false;
+	}
+	result.Record = writer->getBuffer();
+	return true;
 }
 
 std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const json& entry, const std::string& pointer)
 {
 	const std::string resolved = resolve(path);
-	if (!std::ifstream(resolved))
-		throw CJsonError(pointer, "cannot read \"" + resolved + "\"");
-	Progress << "importing " << path << std::endl;
-	scene::IAnimatedMesh* animated = device()->getSceneManager()->getMesh(resolved.c_str());
-	if (!animated)
-		throw CJsonError(pointer, "\"" + resolved + "\" holds no mesh the engine can import");
-	if (animated->getMeshType() != scene::EAMT_SKINNED)
-		throw CJsonError(pointer, "\"" + resolved
-				+ "\" is not a skinned mesh (B3D, X, MS3D); import it as a mesh node's \"Mesh\" instead");
-	scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
-	bindTextures(engineMesh, path);
-	CReferenceHolder<CVornSkinnedMesh> mesh(new CVornSkinnedMesh(engineMesh));
+	// The record comes from the child; read back through the player's
+	// reader, it takes the description's speed and ranges.
+	CReferenceHolder<CVornSkinnedMesh> mesh(
+		CMeshRecordCheck::readSkinnedMesh(device(), importIsolated(path, true, pointer)));
+	if (!mesh)
+		throw CJsonError(pointer, "\"" + resolved + "\": the imported mesh does not read back as the record written");
 	if (entry.is_object() && entry.contains("AnimationSpeed"))
 	{
 		if (!entry["AnimationSpeed"].is_number())
@@ -224,7 +289,7 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 	}
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
 	writer->writeSkinnedMesh(mesh.get());
-	if (writer->hasFailed())
+	if (writer->hasFailed() || !CMeshRecordCheck::isSkinnedMesh(device(), writer->getBuffer()))
 		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a skinned mesh");
 	return writer->getBuffer();
 }
@@ -249,7 +314,18 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 	}
 	if (kind == CVornDocument::MeshKind && !endsWith(path, ".tskin"))
 		return importSkinnedMesh(path, entry, pointer);
-	std::vector<u8> bytes = readFile(path, pointer);
+	if (kind == CVornDocument::MeshKind)
+	{
+		std::vector<u8> record = readFile(path, pointer, MaxMeshFileSize, "mesh record");
+		if (!CMeshRecordCheck::isSkinnedMesh(device(), record))
+			throw CJsonError(pointer, "\"" + resolve(path) + "\" is not a whole skinned mesh record (it is damaged, "
+					"or names a texture that is not embedded)");
+		return record;
+	}
+	const bool texture = kind == CVornDocument::TextureKind;
+	const bool sound = kind == CVornDocument::SoundKind;
+	std::vector<u8> bytes = readFile(path, pointer, texture ? MaxTextureSize : sound ? MaxSoundSize : MaxOtherFileSize,
+		texture ? "texture" : sound ? "sound" : "embedded file");
 	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
 		throw CJsonError(pointer, "texture \"" + name + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
 	if (kind == CVornDocument::SoundKind && !isSound(bytes))
@@ -259,7 +335,7 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 
 std::string CAssetLibrary::text(const std::string& path, const std::string& pointer)
 {
-	const std::vector<u8> bytes = readFile(path, pointer);
+	const std::vector<u8> bytes = readFile(path, pointer, MaxScriptSize, "script");
 	return std::string(bytes.begin(), bytes.end());
 }
 

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CASSETLIBRARY_H
 #define TANDRIL_TOOLS_CASSETLIBRARY_H
 
+#include "json/CIsolatedImport.h"
 #include "json/IAssetSource.h"
 
 #include <map>
@@ -22,8 +23,9 @@ namespace tandril::tools
 {
 
 //! The files of a JSON description, found relative to the JSON file's
-//! folder: our own mesh records as they are, other meshes imported through
-//! the engine's loaders, images and sounds checked and embedded as they are.
+//! folder: our own mesh records after a check, other meshes imported in a
+//! child process (through Assimp, or the engine's loaders for B3D, X and
+//! MS3D), images and sounds checked and embedded as they are.
 class CAssetLibrary : public IAssetSource
 {
 public:
@@ -47,13 +49,33 @@ public:
 	//! Files larger than this get a progress line.
 	static constexpr size_t ProgressThreshold = 1 << 20;
 
+	//! The largest file of each kind that is read (pack's help text states them).
+	static constexpr size_t MaxTextureSize = size_t(64) << 20;
+	static constexpr size_t MaxSoundSize = size_t(256) << 20;
+	static constexpr size_t MaxScriptSize = size_t(16) << 20;
+	//! Mesh files to import, and mesh records (.tmesh, .tskin).
+	static constexpr size_t MaxMeshFileSize = size_t(256) << 20;
+	//! Embedded files of other kinds.
+	static constexpr size_t MaxOtherFileSize = size_t(256) << 20;
+
 private:
 	std::string resolve(const std::string& path) const;
-	std::vector<irr::u8> readFile(const std::string& path, const std::string& pointer);
+	//! A regular file of at most limit bytes; what names its role in errors.
+	std::vector<irr::u8> readFile(const std::string& path, const std::string& pointer, size_t limit,
+		const std::string& what);
 	irr::IrrlichtDevice* device();
 	//! Points the materials' textures at the embedded textures of the same
 	//! file name, or drops them.
-	void bindTextures(irr::scene::IMesh* mesh, const std::string& asset);
+	void bindTextures(irr::scene::IMesh* mesh, const std::string& asset, std::vector<std::string>& warnings);
+	//! Formats the engine's own loaders keep (with their named animation
+	//! ranges); Assimp imports every other.
+	static bool isEngineFormat(const std::string& path);
+	//! Imports a mesh file in a child process (CIsolatedImport) into a
+	//! static or skinned record; throws CJsonError naming the asset.
+	std::vector<irr::u8> importIsolated(const std::string& path, bool skinned, const std::string& pointer);
+	//! The child's work for the engine's formats.
+	bool engineImport(const std::string& resolved, const std::string& path, bool skinned, SImportResult& result,
+		std::string& error);
 	std::vector<irr::u8> importSkinnedMesh(const std::string& path, const json& entry, const std::string& pointer);
 
 	std::string BaseFolder;

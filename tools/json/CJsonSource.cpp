@@ -1,9 +1,8 @@
 #include "json/CJsonSource.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <vector>
+#include "common/CInputFile.h"
+
+#include <unordered_set>
 
 namespace tandril::tools
 {
@@ -41,110 +40,152 @@ struct SCountingIterator
 	bool operator!=(const SCountingIterator& other) const { return Current != other.Current; }
 };
 
-std::string escapePointerToken(const std::string& token)
-{
-	std::string result;
-	for (char c : token)
-	{
-		if (c == '~')
-			result += "~0";
-		else if (c == '/')
-			result += "~1";
-		else
-			result += c;
-	}
-	return result;
-}
-
-//! Builds the document through the library's own DOM builder and notes
-//! where each value starts.
-class CPlaceRecorder : public nlohmann::json_sax<json>
+//! Builds the document and notes where each value starts. Objects take
+//! their members without the ordered map's linear search, so a wide object
+//! costs no more than a long array; a per-object key set finds repeats.
+class CTreeBuilder : public nlohmann::json_sax<json>
 {
 public:
-	CPlaceRecorder(json& root, std::map<std::string, size_t>& places, const size_t& count)
-		: Builder(root, true), Places(places), Count(count)
+	CTreeBuilder(json& root, std::vector<size_t>& offsets, std::vector<size_t>& ends, const size_t& count)
+		: Root(root), Offsets(offsets), Ends(ends), Count(count)
 	{
 	}
 
-	bool null() override { return value() && Builder.null(); }
-	bool boolean(bool v) override { return value() && Builder.boolean(v); }
-	bool number_integer(number_integer_t v) override { return value() && Builder.number_integer(v); }
-	bool number_unsigned(number_unsigned_t v) override { return value() && Builder.number_unsigned(v); }
-	bool number_float(number_float_t v, const string_t& s) override { return value() && Builder.number_float(v, s); }
-	bool string(string_t& v) override { return value() && Builder.string(v); }
-	bool binary(binary_t& v) override { return value() && Builder.binary(v); }
-	bool start_object(std::size_t n) override
-	{
-		const std::string at = open();
-		Frames.push_back(SFrame{at, false, 0, ""});
-		return Builder.start_object(n);
-	}
+	bool null() override { return add(json(nullptr)); }
+	bool boolean(bool v) override { return add(json(v)); }
+	bool number_integer(number_integer_t v) override { return add(json(v)); }
+	bool number_unsigned(number_unsigned_t v) override { return add(json(v)); }
+	bool number_float(number_float_t v, const string_t&) override { return add(json(v)); }
+	bool string(string_t& v) override { return add(json(std::move(v))); }
+	bool binary(binary_t& v) override { return add(json(std::move(v))); }
+	bool start_object(std::size_t) override { return open(json::object()); }
+	bool start_array(std::size_t) override { return open(json::array()); }
 	bool key(string_t& k) override
 	{
-		Frames.back().Key = k;
-		return Builder.key(k);
+		SFrame& frame = Frames.back();
+		if (!frame.Keys.insert(k).second)
+			return fail(Count > 0 ? Count - 1 : 0, "duplicate key \"" + k + "\"");
+		Key = std::move(k);
+		return true;
 	}
-	bool end_object() override
-	{
-		Frames.pop_back();
-		return Builder.end_object();
-	}
-	bool start_array(std::size_t n) override
-	{
-		const std::string at = open();
-		Frames.push_back(SFrame{at, true, 0, ""});
-		return Builder.start_array(n);
-	}
-	bool end_array() override
-	{
-		Frames.pop_back();
-		return Builder.end_array();
-	}
+	bool end_object() override { return close(); }
+	bool end_array() override { return close(); }
 	//! Keeps the place and the message instead of throwing.
 	bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override
 	{
-		ErrorPosition = position;
-		ErrorMessage = ex.what();
-		return false;
+		std::string message = ex.what();
+		// The library's text repeats the place; keep only what went wrong.
+		const size_t cut = message.find("syntax error");
+		if (cut != std::string::npos)
+			message = message.substr(cut);
+		return fail(position > 0 ? position - 1 : 0, message);
 	}
 
-	size_t ErrorPosition = 0;
+	size_t ErrorOffset = 0;
 	std::string ErrorMessage;
 
 private:
 	struct SFrame
 	{
-		std::string Pointer;
-		bool IsArray;
+		json* Value;
 		size_t Index;
-		std::string Key;
+		std::unordered_set<std::string> Keys;
 	};
 
-	//! The pointer of the value that starts now, with its place noted.
-	std::string open()
+	bool fail(size_t offset, const std::string& message)
 	{
-		std::string at;
-		if (!Frames.empty())
+		if (ErrorMessage.empty())
 		{
-			SFrame& frame = Frames.back();
-			at = frame.Pointer + "/"
-				+ (frame.IsArray ? std::to_string(frame.Index++) : escapePointerToken(frame.Key));
+			ErrorOffset = offset;
+			ErrorMessage = message;
 		}
-		Places[at] = Count > 0 ? Count - 1 : 0;
-		return at;
+		return false;
 	}
 
-	bool value()
+	//! Places the value in its parent (or as the root) and notes its start.
+	json* place(json&& value)
 	{
-		open();
+		Offsets.push_back(Count > 0 ? Count - 1 : 0);
+		Ends.push_back(Offsets.size());
+		if (Frames.empty())
+		{
+			Root = std::move(value);
+			return &Root;
+		}
+		json& parent = *Frames.back().Value;
+		if (parent.is_array())
+		{
+			json::array_t& array = parent.get_ref<json::array_t&>();
+			array.push_back(std::move(value));
+			return &array.back();
+		}
+		// The key set has already refused a repeat, so append directly.
+		json::object_t& object = parent.get_ref<json::object_t&>();
+		object.json::object_t::Container::emplace_back(std::move(Key), std::move(value));
+		return &object.back().second;
+	}
+
+	bool add(json&& value)
+	{
+		place(std::move(value));
 		return true;
 	}
 
-	nlohmann::detail::json_sax_dom_parser<json> Builder;
-	std::map<std::string, size_t>& Places;
+	bool open(json&& value)
+	{
+		if (Frames.size() >= CJsonSource::MaxDepth)
+			return fail(Count > 0 ? Count - 1 : 0,
+				"arrays and objects nested more than " + std::to_string(CJsonSource::MaxDepth) + " deep");
+		json* placed = place(std::move(value));
+		Frames.push_back(SFrame{placed, Offsets.size() - 1, {}});
+		return true;
+	}
+
+	bool close()
+	{
+		Ends[Frames.back().Index] = Offsets.size();
+		Frames.pop_back();
+		return true;
+	}
+
+	json& Root;
+	std::vector<size_t>& Offsets;
+	std::vector<size_t>& Ends;
 	const size_t& Count;
 	std::vector<SFrame> Frames;
+	std::string Key;
 };
+
+//! The tokens of a JSON pointer, unescaped.
+std::vector<std::string> pointerTokens(const std::string& pointer)
+{
+	std::vector<std::string> tokens;
+	size_t at = 0;
+	while (at < pointer.size() && pointer[at] == '/')
+	{
+		const size_t next = pointer.find('/', at + 1);
+		const std::string raw = pointer.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+		std::string token;
+		for (size_t i = 0; i < raw.size(); ++i)
+		{
+			if (raw[i] == '~' && i + 1 < raw.size() && (raw[i + 1] == '0' || raw[i + 1] == '1'))
+				token += raw[++i] == '0' ? '~' : '/';
+			else
+				token += raw[i];
+		}
+		tokens.push_back(token);
+		at = next == std::string::npos ? pointer.size() : next;
+	}
+	return tokens;
+}
+
+//! The position of an array index token, or npos.
+size_t indexOf(const std::string& token)
+{
+	if (token.empty() || token.size() > 18 || token.find_first_not_of("0123456789") != std::string::npos)
+		return std::string::npos;
+	return size_t(std::stoull(token));
+}
 
 } // namespace
 
@@ -168,58 +209,77 @@ void CJsonSource::lineAndColumn(const std::string& text, size_t offset, size_t& 
 
 bool CJsonSource::load(const std::string& path)
 {
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
-	{
-		Error = path + ": cannot read the file";
+	std::string text;
+	if (!CInputFile::read(path, MaxFileSize, "JSON file", text, Error))
 		return false;
-	}
-	std::ostringstream text;
-	text << in.rdbuf();
-	return parse(path, text.str());
+	return parse(path, text);
 }
 
 bool CJsonSource::parse(const std::string& path, const std::string& text)
 {
 	Path = path;
 	Text = text;
-	Places.clear();
+	Offsets.clear();
+	Ends.clear();
 	Root = json();
+	Error.clear();
 	size_t count = 0;
-	CPlaceRecorder recorder(Root, Places, count);
+	CTreeBuilder builder(Root, Offsets, Ends, count);
 	const char* begin = Text.data();
-	if (json::sax_parse(SCountingIterator{begin, &count}, SCountingIterator{begin + Text.size(), &count}, &recorder))
+	if (json::sax_parse(SCountingIterator{begin, &count}, SCountingIterator{begin + Text.size(), &count}, &builder))
 		return true;
+	Error = placeText(builder.ErrorOffset) + ": " + builder.ErrorMessage;
+	Root = json();
+	Offsets.clear();
+	Ends.clear();
+	return false;
+}
+
+std::string CJsonSource::placeText(size_t offset) const
+{
 	size_t line = 0;
 	size_t column = 0;
-	lineAndColumn(Text, recorder.ErrorPosition > 0 ? recorder.ErrorPosition - 1 : 0, line, column);
-	std::string message = recorder.ErrorMessage;
-	// The library's text repeats the place; keep only what went wrong.
-	const size_t cut = message.find("syntax error");
-	if (cut != std::string::npos)
-		message = message.substr(cut);
-	Error = Path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-	Root = json();
-	return false;
+	lineAndColumn(Text, offset, line, column);
+	return Path + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
 std::string CJsonSource::where(const std::string& pointer) const
 {
-	std::string at = pointer;
-	for (;;)
+	if (Offsets.empty())
+		return Path;
+	// Walk the tree and the start-order index together: a value's first
+	// child follows it, and each child's end is its next sibling.
+	const json* value = &Root;
+	size_t index = 0;
+	for (const std::string& token : pointerTokens(pointer))
 	{
-		const auto it = Places.find(at);
-		if (it != Places.end())
+		size_t position = std::string::npos;
+		const json* child = nullptr;
+		if (value->is_array())
 		{
-			size_t line = 0;
-			size_t column = 0;
-			lineAndColumn(Text, it->second, line, column);
-			return Path + ":" + std::to_string(line) + ":" + std::to_string(column);
+			position = indexOf(token);
+			if (position < value->size())
+				child = &(*value)[position];
 		}
-		if (at.empty())
-			return Path;
-		at = at.substr(0, at.rfind('/'));
+		else if (value->is_object())
+		{
+			const json::object_t& object = value->get_ref<const json::object_t&>();
+			const auto it = object.find(token);
+			if (it != object.end())
+			{
+				position = size_t(it - object.begin());
+				child = &it->second;
+			}
+		}
+		if (!child)
+			break;
+		size_t at = index + 1;
+		for (size_t i = 0; i < position; ++i)
+			at = Ends[at];
+		value = child;
+		index = at;
 	}
+	return placeText(Offsets[index]);
 }
 
 } // namespace tandril::tools

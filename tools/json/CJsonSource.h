@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace tandril::tools
 {
@@ -12,13 +12,21 @@ namespace tandril::tools
 using json = nlohmann::ordered_json;
 
 //! A JSON file parsed with the place of every value, so that errors can
-//! name the line and column of what they are about.
+//! name the line and column of what they are about. Time and memory grow
+//! with the text: places are byte offsets kept in the order the values
+//! start, nesting is bounded while reading, and a key given twice is an
+//! error instead of a silently lost value.
 class CJsonSource
 {
 public:
+	//! Arrays and objects nested deeper than this are refused while reading.
+	static constexpr size_t MaxDepth = 1024;
+	//! Largest JSON file load() reads.
+	static constexpr size_t MaxFileSize = size_t(256) << 20;
+
 	//! Parses text read from path; false with error() set ("FILE:LINE:COLUMN: ...").
 	bool parse(const std::string& path, const std::string& text);
-	//! Reads and parses the file.
+	//! Reads and parses the file (a regular file of at most MaxFileSize bytes).
 	bool load(const std::string& path);
 
 	const json& root() const { return Root; }
@@ -33,10 +41,15 @@ public:
 	static void lineAndColumn(const std::string& text, size_t offset, size_t& line, size_t& column);
 
 private:
+	std::string placeText(size_t offset) const;
+
 	std::string Path;
 	std::string Text;
 	json Root;
-	std::map<std::string, size_t> Places;
+	//! Per value, in the order the values start (the root first): where it
+	//! starts in Text, and the index just past its last descendant.
+	std::vector<size_t> Offsets;
+	std::vector<size_t> Ends;
 	std::string Error;
 };
 

@@ -1,9 +1,9 @@
 #include "json/CTemporaryDocument.h"
 
+#include "common/CInterruptCleanup.h"
 #include "json/CDocumentPackage.h"
 
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
 #include <iostream>
 #include <unistd.h>
 
@@ -12,8 +12,11 @@ namespace tandril::tools
 
 CTemporaryDocument::~CTemporaryDocument()
 {
-	if (!Path.empty())
-		std::remove(Path.c_str());
+	if (Path.empty())
+		return;
+	CInterruptCleanup::CHold hold;
+	unlink(Path.c_str());
+	CInterruptCleanup::remove(Path);
 }
 
 bool CTemporaryDocument::pack(const std::string& jsonPath, std::string& error)
@@ -22,21 +25,41 @@ bool CTemporaryDocument::pack(const std::string& jsonPath, std::string& error)
 	if (!CDocumentPackage::pack(jsonPath, document, std::cerr, error))
 		return false;
 	char name[] = "/tmp/tandril-document-XXXXXX";
-	const int descriptor = mkstemp(name);
+	int descriptor = -1;
+	{
+		// No interruption between creating the file and registering it for removal.
+		CInterruptCleanup::CHold hold;
+		descriptor = mkstemp(name);
+		if (descriptor >= 0 && !CInterruptCleanup::add(name))
+		{
+			close(descriptor);
+			unlink(name);
+			descriptor = -1;
+		}
+	}
 	if (descriptor < 0)
 	{
 		error = "cannot create a temporary file";
 		return false;
 	}
-	close(descriptor);
 	Path = name;
-	std::ofstream out(Path, std::ios::binary);
-	out.write(reinterpret_cast<const char*>(document.data()), std::streamsize(document.size()));
-	if (!out)
+	const irr::u8* bytes = document.data();
+	size_t left = document.size();
+	while (left > 0)
 	{
-		error = "cannot write " + Path;
-		return false;
+		const ssize_t written = write(descriptor, bytes, left);
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written <= 0)
+		{
+			close(descriptor);
+			error = "cannot write " + Path;
+			return false;
+		}
+		bytes += written;
+		left -= size_t(written);
 	}
+	close(descriptor);
 	return true;
 }
 

@@ -20,7 +20,7 @@ public:
 	virtual ~IAssetSource() = default;
 
 	//! The bytes of a static mesh record (the content of a mesh node's
-	//! chunk 14) from a mesh file: ours (.tmesh) or any the engine imports.
+	//! chunk 14) from a mesh file: ours (.tmesh) or any that pack imports.
 	virtual std::vector<irr::u8> staticMesh(const std::string& path, const std::string& pointer) = 0;
 
 	//! The content of an embedded file of the given kind bits, as its JSON

@@ -15,7 +15,15 @@ namespace
 const char Usage[] = "usage: tandril pack DOCUMENT.json -o OUT\n"
 					 "\n"
 					 "Builds a document from its JSON description (see docs/authoring.md). Paths in the\n"
-					 "description are relative to the JSON file. Nothing is written when anything fails.\n";
+					 "description are relative to the JSON file. Nothing is written when anything fails,\n"
+					 "and an interrupted pack leaves no file behind.\n"
+					 "\n"
+					 "Every file named must be a regular file no larger than:\n"
+					 "  description (JSON)               256 MiB (arrays and objects nested at most 1024 deep)\n"
+					 "  texture (PNG, JPEG, BMP, TGA)     64 MiB\n"
+					 "  sound (WAV, Ogg Vorbis)          256 MiB\n"
+					 "  script                            16 MiB\n"
+					 "  mesh to import, .tmesh, .tskin   256 MiB\n";
 
 } // namespace
 

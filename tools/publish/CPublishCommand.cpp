@@ -2,10 +2,13 @@
 
 #include "common/CArguments.h"
 #include "common/CAtomicFile.h"
+#include "common/CInputFile.h"
 #include "common/CToolPaths.h"
 #include "json/CDocumentPackage.h"
 #include "json/CTemporaryDocument.h"
+#include "player/SPlayerMarker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -75,6 +78,32 @@ bool copyRange(std::ifstream& in, unsigned long long count, CAtomicFile& out, st
 	return true;
 }
 
+//! Whether the first count bytes hold the player's marker, read in blocks
+//! that overlap by the marker's length.
+bool holdsPlayerMarker(std::ifstream& in, unsigned long long count)
+{
+	static constexpr auto Shifted = SPlayerMarker::shifted();
+	std::string marker;
+	for (char c : Shifted)
+		marker += char(c - 1);
+	std::string window;
+	std::vector<char> buffer(1 << 20);
+	in.seekg(0);
+	while (count > 0)
+	{
+		const size_t chunk = size_t(std::min<unsigned long long>(count, buffer.size()));
+		in.read(buffer.data(), std::streamsize(chunk));
+		if (size_t(in.gcount()) != chunk)
+			return false;
+		window.append(buffer.data(), chunk);
+		if (window.find(marker) != std::string::npos)
+			return true;
+		window.erase(0, window.size() - std::min(window.size(), marker.size() - 1));
+		count -= chunk;
+	}
+	return false;
+}
+
 } // namespace
 
 SExecutableTrailer CPublishCommand::defaultTrailer()
@@ -96,12 +125,16 @@ int CPublishCommand::driverFromName(const std::string& name)
 bool CPublishCommand::publish(const std::string& player, const std::string& document, const std::string& output,
 	SExecutableTrailer trailer, std::string& error)
 {
+	if (!CInputFile::check(player, size_t(0xFFFFFFFFull), "player program", error))
+		return false;
 	std::ifstream playerIn(player, std::ios::binary | std::ios::ate);
 	if (!playerIn)
 	{
 		error = "cannot open the player " + player;
 		return false;
 	}
+	if (!CInputFile::check(document, size_t(0xFFFFFFFFull), "document", error))
+		return false;
 	std::ifstream documentIn(document, std::ios::binary | std::ios::ate);
 	if (!documentIn)
 	{
@@ -123,6 +156,12 @@ bool CPublishCommand::publish(const std::string& player, const std::string& docu
 		existing.decode(bytes);
 		if (playerIn && existing.locatesDocument(playerFileSize))
 			playerSize = existing.DocumentOffset;
+	}
+
+	if (!holdsPlayerMarker(playerIn, playerSize))
+	{
+		error = player + " is not a Tandril player program (name tandril-player with --player)";
+		return false;
 	}
 
 	documentIn.seekg(0);

@@ -1,7 +1,10 @@
 #include "CSoundCommand.h"
 
 #include "audrel/audrel.h"
+#include "common/CAtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +33,8 @@ const char* const USAGE =
 	"  --loop             loop the sounds (stop them with --seconds or Ctrl-C)\n"
 	"  --seconds S        stop after S seconds; default: when every sound has ended\n"
 	"  --driver D         auto (OpenAL Soft's default output), alsa, or null (silent)\n"
-	"  --record OUT.wav   write what the engine plays to OUT.wav instead of the speakers\n"
+	"  --record OUT.wav   write what the engine plays to OUT.wav instead of the speakers;\n"
+	"                     OUT.wav is replaced only when every file played to the end\n"
 	"\n"
 	"Exit status: 0 when every file played, 1 when a file could not be played, 2 on bad usage.\n";
 
@@ -177,6 +182,26 @@ std::string selectWaveWriter(const std::string& output)
 	return path;
 }
 
+//! Whether the wave writer closed the file: its RIFF size matches the file.
+bool isFinishedWave(const std::string& path, std::string& error)
+{
+	unsigned char header[8] = {};
+	struct stat info = {};
+	const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	const bool headerRead = fd >= 0 && fstat(fd, &info) == 0 && pread(fd, header, sizeof(header), 0) == ssize_t(sizeof(header));
+	if (fd >= 0)
+		close(fd);
+	const unsigned long long riffSize = (unsigned long long)header[4] | (unsigned long long)header[5] << 8
+		| (unsigned long long)header[6] << 16 | (unsigned long long)header[7] << 24;
+	if (!headerRead || info.st_size < 44 || std::memcmp(header, "RIFF", 4) != 0
+		|| riffSize + 8 != (unsigned long long)info.st_size)
+	{
+		error = "the recording was not finished by the sound output; nothing was written";
+		return false;
+	}
+	return true;
+}
+
 } // namespace
 
 int runSoundCommand(int argc, char** argv)
@@ -186,10 +211,19 @@ int runSoundCommand(int argc, char** argv)
 	if (parsed != 0)
 		return parsed < 0 ? 0 : parsed;
 
+	// The wave writer fills a temporary file beside the recording, which
+	// becomes the recording only when the run succeeds.
+	std::unique_ptr<tandril::tools::CAtomicFile> recording;
 	std::string config;
 	if (!options.Record.empty())
 	{
-		config = selectWaveWriter(options.Record);
+		recording = std::make_unique<tandril::tools::CAtomicFile>(options.Record);
+		if (!recording->isOpen())
+		{
+			std::fprintf(stderr, "tandril sound: %s\n", recording->error().c_str());
+			return 1;
+		}
+		config = selectWaveWriter(recording->temporaryPath());
 		if (config.empty())
 		{
 			std::fputs("tandril sound: cannot write a temporary OpenAL Soft configuration\n", stderr);
@@ -246,5 +280,14 @@ int runSoundCommand(int argc, char** argv)
 		sound->drop();
 	}
 	engine->drop();
+	if (recording && status == 0)
+	{
+		std::string error;
+		if (!isFinishedWave(recording->temporaryPath(), error) || !recording->commit(0644))
+		{
+			std::fprintf(stderr, "tandril sound: %s\n", error.empty() ? recording->error().c_str() : error.c_str());
+			return 1;
+		}
+	}
 	return status;
 }
