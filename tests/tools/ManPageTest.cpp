@@ -77,10 +77,20 @@ std::set<std::string> optionsIn(const std::string& help)
 	return options;
 }
 
+//! The page as man shows it, without the overstrikes of bold and underlined text.
 std::string rendered(const std::string& name)
 {
-	return CChildProcess::capture("MANWIDTH=200 MANPAGER=cat man -l '" TANDRIL_BINARY_DIR "/man/man1/" + name
-		+ ".1' 2>&1 | col -b");
+	const std::string shown = CChildProcess::capture(
+		"MANWIDTH=200 MANPAGER=cat man -l '" TANDRIL_BINARY_DIR "/man/man1/" + name + ".1' 2>&1");
+	std::string plain;
+	for (char c : shown)
+	{
+		if (c == '\b' && !plain.empty())
+			plain.pop_back();
+		else
+			plain += c;
+	}
+	return plain;
 }
 
 // The installed pages render and name every option their program's --help names.
