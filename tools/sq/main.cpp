@@ -55,7 +55,7 @@ void printUsage(FILE* out)
 		"   -o              specifies output file for the -c option\n"
 		"   -d              generates debug infos\n"
 		"   -v              displays version infos\n"
-		"   -h              prints help\n");
+		"   -h, --help      prints help\n");
 }
 
 //! Returns false after reporting a malformed command line.
@@ -71,7 +71,7 @@ bool parseOptions(int argc, char** argv, SOptions& options)
 			options.DebugInfo = true;
 		else if (option == "-v")
 			options.ShowVersion = true;
-		else if (option == "-h" || option == "-?")
+		else if (option == "-h" || option == "--help" || option == "-?")
 			options.ShowHelp = true;
 		else if (option == "-o")
 		{
