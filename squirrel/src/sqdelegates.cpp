@@ -90,29 +90,37 @@ SQInteger num_tochar(HSQUIRRELVM v) {
 
 SQInteger str_len(HSQUIRRELVM v) { return ret(v, SQObjectPtr(_string(ARG(0))->Len)); }
 
-SQInteger str_tointeger(HSQUIRRELVM v) {
-    SQString *s = _string(ARG(0));
-    int base = nargs(v) > 1 ? _integer(ARG(1)) : 10;
+// Decimal conversion as the reference library does it: a string holding a
+// '.' reads as a float, anything else as a base-10 integer prefix ("0x1A"
+// reads as 0, "inf" and "" do not convert).
+bool strToNumber(const SQString *s, int base, SQObjectPtr &res) {
     char *end = nullptr;
-    if (base == 10) {
-        // decimal strings with a fraction or exponent convert through float
+    if (base == 10 && memchr(s->Data, '.', s->Len)) {
         double d = strtod(s->Data, &end);
-        if (end == s->Data) { v->pushNull(); return 1; }
-        long long l = strtoll(s->Data, &end, 10);
-        if (*end == '.' || *end == 'e' || *end == 'E') return ret(v, SQObjectPtr((SQInteger)d));
-        return ret(v, SQObjectPtr((SQInteger)l));
+        if (end == s->Data) return false;
+        res = SQObjectPtr((SQFloat)d);
+        return true;
     }
     long long l = strtoll(s->Data, &end, base);
-    if (end == s->Data) { v->pushNull(); return 1; }
-    return ret(v, SQObjectPtr((SQInteger)l));
+    if (end == s->Data) return false;
+    res = SQObjectPtr((SQInteger)l);
+    return true;
+}
+
+SQInteger str_tointeger(HSQUIRRELVM v) {
+    int base = nargs(v) > 1 ? _integer(ARG(1)) : 10;
+    if (base != 10 && (base < 2 || base > 36)) return sq_throwerror(v, "invalid base");
+    SQObjectPtr r;
+    if (!strToNumber(_string(ARG(0)), base, r)) return sq_throwerror(v, "cannot convert the string");
+    if (r._type == OT_FLOAT) r = SQObjectPtr((SQInteger)r._unVal.fFloat);
+    return ret(v, r);
 }
 
 SQInteger str_tofloat(HSQUIRRELVM v) {
-    SQString *s = _string(ARG(0));
-    char *end = nullptr;
-    double d = strtod(s->Data, &end);
-    if (end == s->Data) { v->pushNull(); return 1; }
-    return ret(v, SQObjectPtr((SQFloat)d));
+    SQObjectPtr r;
+    if (!strToNumber(_string(ARG(0)), 10, r)) return sq_throwerror(v, "cannot convert the string");
+    if (r._type == OT_INTEGER) r = SQObjectPtr((SQFloat)r._unVal.nInteger);
+    return ret(v, r);
 }
 
 bool sliceRange(HSQUIRRELVM v, SQInteger len, SQInteger &start, SQInteger &end) {

@@ -150,7 +150,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
                     } else if (self._type == OT_INSTANCE) {
                         // members used inside methods
                         SQInstance *inst = _instance(self);
@@ -195,11 +195,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = a->Values[idx]; break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); break; }
                     }
                     SQObjectPtr tmp, o = obj, k = key;
                     get(o, k, tmp, false, true);
@@ -260,7 +260,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         }
                     } else if (o._type == OT_TABLE && key._type == OT_STRING) {
                         if (SQTable::Node *n = _table(o)->findString(_string(key))) {
-                            R[i.A] = n->Val;
+                            R[i.A] = sqRealVal(n->Val);
                             R[i.A + 1] = std::move(o);
                             break;
                         }

@@ -34,9 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Helpers, StringLib, ::testing::Values(
 	SScriptCase{"print(\"[\" + rstrip(\"  ab  \") + \"]\")", "[  ab]"},
 	SScriptCase{"print(\"[\" + strip(\"   \") + \"]\")", "[]"},
 	SScriptCase{"local a = split(\"1.2-3;4/5\",\".-/;\"); print(a.len() + \":\"); foreach (x in a) print(x + \",\")", "5:1,2,3,4,5,"},
-	SScriptCase{"local a = split(\"a,,b\", \",\"); print(a.len() + \" [\" + a[1] + \"]\")", "3 []"},
+	SScriptCase{"local a = split(\"a,,b,\", \",\"); print(a.len() + \" [\" + a[1] + \"]\")", "2 [b]"},
+	SScriptCase{"print(split(\"\", \",\").len() + \" \" + split(\",;,\", \",;\").len())", "0 0"},
 	SScriptCase{"local a = split(\"abc\", \",\"); print(a.len() + \" \" + a[0])", "1 abc"},
-	SScriptCase{"print(escape(\"a\\\"b\\n\\t\\\\'\"))", "a\\\"b\\n\\t\\\\\\'"},
+	SScriptCase{"print(escape(\"a\\\"b\\n\\t\\\\'\"))", "a\\\"b\\x0a\\x09\\\\\\'"},
+	SScriptCase{"print(escape(\"\\r\\x7f\\xe9 ~\"))", "\\x0d\\x7f\\xe9 ~"},
 	SScriptCase{"print(escape(\"x\\x01y\"))", "x\\x01y"},
 	SScriptCase{"print(startswith(\"hello\", \"he\") + \" \" + startswith(\"hello\", \"lo\") + \" \" + startswith(\"he\", \"hello\"))",
 		"true false false"},
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(BadInput, StringLibErrors, ::testing::Values(
 	SScriptErrorCase{"regexp(\"a\").search(\"abc\", 4)", "invalid starting position"},
 	SScriptErrorCase{"regexp(\"a\").capture(\"abc\", -1)", "invalid starting position"},
 	SScriptErrorCase{"regexp(\"(a|aa)*c\").search(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\")", "backtracking"},
-	SScriptErrorCase{"split(\"a\")", "parameters"}));
+	SScriptErrorCase{"split(\"a\")", "parameters"},
+	SScriptErrorCase{"split(\"a\", \"\")", "empty separators string"}));
 
 TEST(StringLibApi, formatWritesIntoTheScratchPad)
 {
