@@ -301,33 +301,47 @@ SQInteger sortCompare(HSQUIRRELVM v, const SQObjectPtr &fn, const SQObjectPtr &a
     return r._unVal.nInteger;
 }
 
-// Merge sort: stays well defined with inconsistent user comparators.
+// Orders a[i] against a[j] for the heap sort; the comparator (or a _cmp
+// metamethod) may run scripts, which must not resize the array meanwhile.
+bool sortLess(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t i, size_t j) {
+    size_t n = arr->Values.size();
+    SQObjectPtr x = arr->Values[i], y = arr->Values[j];
+    SQInteger c = sortCompare(v, fn, x, y);
+    if (arr->Values.size() != n) v->raiseError("array resized during sort operation");
+    return c < 0;
+}
+
+void siftDown(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t root, size_t end) {
+    for (;;) {
+        size_t child = 2 * root + 1;
+        if (child >= end) return;
+        if (child + 1 < end && sortLess(v, arr, fn, child, child + 1)) child++;
+        if (!sortLess(v, arr, fn, root, child)) return;
+        std::swap(arr->Values[root], arr->Values[child]);
+        root = child;
+    }
+}
+
+// Sorts in place, with no memory beyond the array: integers with the
+// library's sort, everything else with a heap sort, which stays well defined
+// (it ends, indices stay in range) with inconsistent comparators.
 SQInteger arr_sort(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     SQObjectPtr fn = nargs(v) > 1 ? ARG(1) : SQObjectPtr();
-    std::vector<SQObjectPtr> a = _array(self)->Values;
-    std::vector<SQObjectPtr> tmp(a.size());
+    SQArray *arr = _array(self);
+    std::vector<SQObjectPtr> &a = arr->Values;
     size_t n = a.size();
     bool fastInts = fn._type == OT_NULL;
     for (size_t i = 0; fastInts && i < n; i++) fastInts = a[i]._type == OT_INTEGER;
     if (fastInts) {
-        std::stable_sort(a.begin(), a.end(), [](const SQObjectPtr &x, const SQObjectPtr &y) { return x._unVal.nInteger < y._unVal.nInteger; });
-    } else {
-        for (size_t width = 1; width < n; width *= 2) {
-            for (size_t lo = 0; lo < n; lo += 2 * width) {
-                size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-                size_t i = lo, j = mid, k = lo;
-                while (i < mid && j < hi) {
-                    if (sortCompare(v, fn, a[j], a[i]) < 0) tmp[k++] = a[j++];
-                    else tmp[k++] = a[i++];
-                }
-                while (i < mid) tmp[k++] = a[i++];
-                while (j < hi) tmp[k++] = a[j++];
-            }
-            a.swap(tmp);
-        }
+        std::sort(a.begin(), a.end(), [](const SQObjectPtr &x, const SQObjectPtr &y) { return x._unVal.nInteger < y._unVal.nInteger; });
+        return ret(v, self);
     }
-    _array(self)->Values = std::move(a);
+    for (size_t i = n / 2; i-- > 0;) siftDown(v, arr, fn, i, n);
+    for (size_t end = n; end > 1; end--) {
+        std::swap(a[0], a[end - 1]);
+        siftDown(v, arr, fn, 0, end - 1);
+    }
     return ret(v, self);
 }
 

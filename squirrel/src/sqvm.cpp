@@ -695,7 +695,8 @@ void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQOb
                        sqTypeName(Stack[base + i]._type), expectedTypes(m).c_str());
         }
     }
-    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom || NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom)
+    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom || NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom ||
+        ss()->NativeNesting >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom)
         raiseError("stack overflow");
     SQInteger nouters = (SQInteger)nc->Outers.size();
     ensureStack(base + nargs + nouters + 20);
@@ -713,6 +714,7 @@ void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQOb
     StackBase = base;
     Top = base + nargs + nouters;
     NativeDepth++;
+    SQNestingGuard nesting(ss());
     SQInteger r;
     auto restore = [&]() {
         NativeDepth--;
