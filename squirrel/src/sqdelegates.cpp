@@ -30,7 +30,7 @@ SQInteger obj_rawget(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), key = ARG(1);
     bool ok;
     switch (_type(self)) {
-    case OT_TABLE: ok = _table(self)->get(key, r); break;
+    case OT_TABLE: ok = _table(self)->get(key, r); r = sqRealVal(r); break;
     case OT_CLASS: ok = _class(self)->get(key, r); break;
     case OT_INSTANCE: ok = _instance(self)->get(key, r); break;
     default: ok = v->get(self, key, r, true, false); break;

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Syntax, RegexpSearch, ::testing::Values(
 	SSearchCase{"xa{2,3}", "xa", -1, 0},
 	// a repetition stops once the element after it matches
 	SSearchCase{"a.*b", "a1b2b3", 0, 3},
-	SSearchCase{"a+ab", "aaab", -1, 0},
+	SSearchCase{"a+ab", "aaab", 1, 4},
 	SSearchCase{"a{2,}b", "aaab", 0, 4},
 	SSearchCase{"x.*", "xyz", 0, 3},
 	SSearchCase{"\\m()", "f(a(b)c)d", 1, 8},

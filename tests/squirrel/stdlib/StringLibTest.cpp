@@ -67,8 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Regexp, StringLib, ::testing::Values(
 	SScriptCase{"local ex = regexp(\"\\\\d+\"); print(ex.match(\"123\") + \" \" + ex.match(\"12a\"))", "true false"},
 	SScriptCase{"print(regexp(\"(a)(b(c))\").subexpcount() + \" \" + regexp(\"abc\").subexpcount())", "4 1"},
 	SScriptCase{"print(typeof regexp(\"a\"))", "regexp"},
-	SScriptCase{"local ok = false; try { regexp(\"(a*)*b\").match(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"); }"
-		" catch (e) { ok = e.find(\"backtracking\") != null; } print(ok)", "true"}));
+	SScriptCase{"local s = \"\"; for (local i = 0; i < 13; i++) s += s + \"a\";"
+		"local ok = false; try { regexp(\"(a*)*b\").search(s); }"
+		" catch (e) { ok = e.find(\"step limit\") != null; } print(ok)", "true"},
+	// the library's matcher: a repetition stops where the next element matches
+	SScriptCase{"local c = regexp(\"(.*),(.*)\").capture(\"a,b,c\"); print(c[1].end + \" \" + regexp(\"a+ab\").match(\"aaab\"))",
+		"1 false"}));
 
 class StringLibErrors : public ::testing::TestWithParam<SScriptErrorCase>
 {
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, StringLibErrors, ::testing::Values(
 	SScriptErrorCase{"regexp(\"a**\")", "invalid regexp"},
 	SScriptErrorCase{"regexp(\"a\").search(\"abc\", 4)", "invalid starting position"},
 	SScriptErrorCase{"regexp(\"a\").capture(\"abc\", -1)", "invalid starting position"},
-	SScriptErrorCase{"regexp(\"(a|aa)*c\").search(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\")", "backtracking"},
+	SScriptErrorCase{"local s = \"\"; for (local i = 0; i < 13; i++) s += s + \"a\"; regexp(\"(a|aa)*c\").search(s)", "step limit"},
 	SScriptErrorCase{"split(\"a\")", "parameters"},
 	SScriptErrorCase{"split(\"a\", \"\")", "empty separators string"}));
 
