@@ -311,14 +311,22 @@ bool sortLess(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t i, size
     return c < 0;
 }
 
+// Bottom-up sift: walks to a leaf along the larger children (one compare
+// per level), climbs back to where the root's value belongs and rotates the
+// path. About half the compares of the classic sift, which matters when every
+// compare runs a script function.
 void siftDown(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t root, size_t end) {
-    for (;;) {
-        size_t child = 2 * root + 1;
-        if (child >= end) return;
-        if (child + 1 < end && sortLess(v, arr, fn, child, child + 1)) child++;
-        if (!sortLess(v, arr, fn, root, child)) return;
-        std::swap(arr->Values[root], arr->Values[child]);
-        root = child;
+    size_t j = root;
+    while (2 * j + 2 < end) j = sortLess(v, arr, fn, 2 * j + 1, 2 * j + 2) ? 2 * j + 2 : 2 * j + 1;
+    if (2 * j + 1 < end) j = 2 * j + 1;
+    while (j > root && sortLess(v, arr, fn, j, root)) j = (j - 1) / 2;
+    if (j == root) return;
+    std::vector<SQObjectPtr> &a = arr->Values;
+    SQObjectPtr carry = std::move(a[j]);
+    a[j] = a[root];
+    while (j > root) {
+        j = (j - 1) / 2;
+        std::swap(carry, a[j]);
     }
 }
 
