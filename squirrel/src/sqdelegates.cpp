@@ -301,38 +301,78 @@ SQInteger sortCompare(HSQUIRRELVM v, const SQObjectPtr &fn, const SQObjectPtr &a
     return r._unVal.nInteger;
 }
 
-// Orders a[i] against a[j] for the heap sort; the comparator (or a _cmp
-// metamethod) may run scripts, which must not resize the array meanwhile.
-bool sortLess(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t i, size_t j) {
+// x < y for sort(). The comparator (or a _cmp metamethod) may run scripts,
+// which must not resize the array meanwhile; sortCompare copies its operands
+// before it calls out.
+bool sortLess(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, const SQObjectPtr &x, const SQObjectPtr &y) {
     size_t n = arr->Values.size();
-    SQObjectPtr x = arr->Values[i], y = arr->Values[j];
     SQInteger c = sortCompare(v, fn, x, y);
     if (arr->Values.size() != n) v->raiseError("array resized during sort operation");
     return c < 0;
 }
 
-// Bottom-up sift: walks to a leaf along the larger children (one compare
-// per level), climbs back to where the root's value belongs and rotates the
-// path. About half the compares of the classic sift, which matters when every
-// compare runs a script function.
-void siftDown(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t root, size_t end) {
-    size_t j = root;
-    while (2 * j + 2 < end) j = sortLess(v, arr, fn, 2 * j + 1, 2 * j + 2) ? 2 * j + 2 : 2 * j + 1;
-    if (2 * j + 1 < end) j = 2 * j + 1;
-    while (j > root && sortLess(v, arr, fn, j, root)) j = (j - 1) / 2;
-    if (j == root) return;
+// Bottom-up heap sort of [lo, hi): the fallback when partitioning goes badly.
+void heapSort(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t lo, size_t hi) {
     std::vector<SQObjectPtr> &a = arr->Values;
-    SQObjectPtr carry = std::move(a[j]);
-    a[j] = a[root];
-    while (j > root) {
-        j = (j - 1) / 2;
-        std::swap(carry, a[j]);
+    size_t n = hi - lo;
+    auto sift = [&](size_t root, size_t end) {
+        size_t j = root;
+        while (2 * j + 2 < end) j = sortLess(v, arr, fn, a[lo + 2 * j + 1], a[lo + 2 * j + 2]) ? 2 * j + 2 : 2 * j + 1;
+        if (2 * j + 1 < end) j = 2 * j + 1;
+        while (j > root && sortLess(v, arr, fn, a[lo + j], a[lo + root])) j = (j - 1) / 2;
+        if (j == root) return;
+        SQObjectPtr carry = std::move(a[lo + j]);
+        a[lo + j] = a[lo + root];
+        while (j > root) {
+            j = (j - 1) / 2;
+            std::swap(carry, a[lo + j]);
+        }
+    };
+    for (size_t i = n / 2; i-- > 0;) sift(i, n);
+    for (size_t end = n; end > 1; end--) {
+        std::swap(a[lo], a[lo + end - 1]);
+        sift(0, end - 1);
     }
 }
 
+// In-place introsort: median-of-three quicksort with a depth limit, heap sort
+// below it and insertion sort for short runs. Every index stays in range and
+// every step makes progress whatever the comparator answers, so inconsistent
+// comparators still end with all elements kept.
+void introSort(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t lo, size_t hi, int depth) {
+    std::vector<SQObjectPtr> &a = arr->Values;
+    while (hi - lo > 12) {
+        if (depth-- == 0) {
+            heapSort(v, arr, fn, lo, hi);
+            return;
+        }
+        size_t mid = lo + (hi - lo) / 2;
+        if (sortLess(v, arr, fn, a[mid], a[lo])) std::swap(a[mid], a[lo]);
+        if (sortLess(v, arr, fn, a[hi - 1], a[mid])) {
+            std::swap(a[hi - 1], a[mid]);
+            if (sortLess(v, arr, fn, a[mid], a[lo])) std::swap(a[mid], a[lo]);
+        }
+        std::swap(a[lo], a[mid]);
+        SQObjectPtr pivot = a[lo];
+        size_t store = lo;
+        for (size_t j = lo + 1; j < hi; j++)
+            if (sortLess(v, arr, fn, a[j], pivot)) std::swap(a[++store], a[j]);
+        std::swap(a[lo], a[store]);
+        // recurse into the smaller side, loop on the larger one
+        if (store - lo < hi - store - 1) {
+            introSort(v, arr, fn, lo, store, depth);
+            lo = store + 1;
+        } else {
+            introSort(v, arr, fn, store + 1, hi, depth);
+            hi = store;
+        }
+    }
+    for (size_t i = lo + 1; i < hi; i++)
+        for (size_t j = i; j > lo && sortLess(v, arr, fn, a[j], a[j - 1]); j--) std::swap(a[j], a[j - 1]);
+}
+
 // Sorts in place, with no memory beyond the array: integers with the
-// library's sort, everything else with a heap sort, which stays well defined
-// (it ends, indices stay in range) with inconsistent comparators.
+// library's sort, everything else (and any comparator) with introSort.
 SQInteger arr_sort(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     SQObjectPtr fn = nargs(v) > 1 ? ARG(1) : SQObjectPtr();
@@ -345,11 +385,9 @@ SQInteger arr_sort(HSQUIRRELVM v) {
         std::sort(a.begin(), a.end(), [](const SQObjectPtr &x, const SQObjectPtr &y) { return x._unVal.nInteger < y._unVal.nInteger; });
         return ret(v, self);
     }
-    for (size_t i = n / 2; i-- > 0;) siftDown(v, arr, fn, i, n);
-    for (size_t end = n; end > 1; end--) {
-        std::swap(a[0], a[end - 1]);
-        siftDown(v, arr, fn, 0, end - 1);
-    }
+    int depth = 0;
+    for (size_t k = n; k > 1; k >>= 1) depth += 2;
+    introSort(v, arr, fn, 0, n, depth);
     return ret(v, self);
 }
 

@@ -18,3 +18,14 @@ local d = [4, 1, 3, 2];
 d.sort(@(x, y) y <=> x);
 foreach (v in d) print(v);
 print("\n");
+// a comparator that never decides drives partitioning into its worst case;
+// the sort still ends with every element, and a real order sorts fully
+local big = array(300, 0), sum = 0;
+for (local i = 0; i < 300; i++) { big[i] = (i * 7919) % 300; sum += big[i]; }
+big.sort(function(x, y) { return 0; });
+local after = 0;
+foreach (v in big) after += v;
+big.sort(@(x, y) x <=> y);
+local ordered = true;
+for (local i = 1; i < big.len(); i++) if (big[i - 1] > big[i]) ordered = false;
+print((after == sum) + " " + ordered + " " + big.len() + "\n");
