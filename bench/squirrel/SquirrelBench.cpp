@@ -1,37 +1,108 @@
-// Script workloads: recursive calls, integer loops, method calls, table
-// access, string building and sorting. Every benchmark also times a native
-// baseline doing the same work and reports script time / native time.
+// Script workloads run by our Squirrel VM and by Lua 5.4 (Debian's lua5.4,
+// started as a child process in the same run): each benchmark reports the
+// median processor time of several runs on both sides and the ratio
+// ours / Lua. Both sides run the same algorithm from bench/squirrel/scripts.
+// A second group measures the memory that sorting takes beyond the array.
 #include "squirrel.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
-#include <chrono>
-#include <cstring>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+// ------------------------------------------------------------------ allocation counting
+// Every C++ allocation of this program goes through these operators; they
+// keep the live and the peak byte count so a benchmark can report how much a
+// script operation allocates at most.
+namespace {
+
+std::atomic<size_t> LiveBytes{0};
+std::atomic<size_t> PeakBytes{0};
+constexpr size_t HeaderSize = alignof(std::max_align_t);
+
+void *countedAlloc(size_t n) {
+    void *p = std::malloc(n + HeaderSize);
+    if (!p) return nullptr;
+    *static_cast<size_t *>(p) = n;
+    size_t live = LiveBytes.fetch_add(n) + n;
+    size_t peak = PeakBytes.load();
+    while (live > peak && !PeakBytes.compare_exchange_weak(peak, live)) {}
+    return static_cast<char *>(p) + HeaderSize;
+}
+
+void countedFree(void *p) {
+    if (!p) return;
+    char *base = static_cast<char *>(p) - HeaderSize;
+    LiveBytes.fetch_sub(*reinterpret_cast<size_t *>(base));
+    std::free(base);
+}
+
+} // namespace
+
+void *operator new(size_t n) {
+    if (void *p = countedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void *operator new[](size_t n) {
+    if (void *p = countedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void *operator new(size_t n, const std::nothrow_t &) noexcept { return countedAlloc(n); }
+void *operator new[](size_t n, const std::nothrow_t &) noexcept { return countedAlloc(n); }
+void operator delete(void *p) noexcept { countedFree(p); }
+void operator delete[](void *p) noexcept { countedFree(p); }
+void operator delete(void *p, size_t) noexcept { countedFree(p); }
+void operator delete[](void *p, size_t) noexcept { countedFree(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { countedFree(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { countedFree(p); }
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+constexpr int Runs = 5;
 
-// A VM holding one compiled workload function, called once per iteration.
+double cpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string scriptPath(const std::string &name) { return std::string(SQ_BENCH_SCRIPTS) + "/" + name; }
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A VM holding one workload script; run() is looked up once.
 class CScriptWorkload {
 public:
-    explicit CScriptWorkload(const char *src) : Vm(sq_open(1024)) {
-        std::string all = std::string(src);
-        if (SQ_FAILED(sq_compilebuffer(Vm, all.c_str(), (SQInteger)all.size(), "bench", SQFalse))) Ok = false;
-        else {
-            sq_pushroottable(Vm);
-            Ok = SQ_SUCCEEDED(sq_call(Vm, 1, SQFalse, SQFalse)); // defines run()
-            sq_settop(Vm, 0);
-            sq_pushroottable(Vm);
-            sq_pushstring(Vm, "run", -1);
-            Ok = Ok && SQ_SUCCEEDED(sq_get(Vm, -2));
-        }
+    explicit CScriptWorkload(const std::string &src) : Vm(sq_open(1024)) {
+        if (SQ_FAILED(sq_compilebuffer(Vm, src.c_str(), (SQInteger)src.size(), "bench", SQFalse))) return;
+        sq_pushroottable(Vm);
+        bool ok = SQ_SUCCEEDED(sq_call(Vm, 1, SQFalse, SQFalse)); // defines run()
+        sq_settop(Vm, 0);
+        sq_pushroottable(Vm);
+        sq_pushstring(Vm, "run", -1);
+        Ok = ok && SQ_SUCCEEDED(sq_get(Vm, -2));
     }
     ~CScriptWorkload() { sq_close(Vm); }
-    // Returns the integer result of run(), or -1 on failure.
-    SQInteger call() {
+    CScriptWorkload(const CScriptWorkload &) = delete;
+    CScriptWorkload &operator=(const CScriptWorkload &) = delete;
+    // The integer result of run(), or -1 on failure.
+    long long call() {
         sq_push(Vm, -1);
         sq_pushroottable(Vm);
         SQInteger r = -1;
@@ -42,136 +113,107 @@ public:
         sq_pop(Vm, 1);
         return r;
     }
-    bool Ok = true;
+    HSQUIRRELVM vm() const { return Vm; }
+    bool Ok = false;
 
 private:
     HSQUIRRELVM Vm;
 };
 
-template <typename F> double nativeSeconds(F f) {
-    double best = 1e30;
-    for (int i = 0; i < 3; i++) {
-        auto t0 = TClock::now();
-        benchmark::DoNotOptimize(f());
-        best = std::min(best, std::chrono::duration<double>(TClock::now() - t0).count());
+// Runs the Lua version in lua5.4; false when Lua is missing or failed.
+bool luaTimes(const std::string &name, std::vector<double> &times, long long &result) {
+    std::string cmd = "lua5.4 '" + scriptPath("driver.lua") + "' '" + scriptPath(name + ".lua") + "' " +
+                      std::to_string(Runs) + " 2>/dev/null";
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    double t;
+    long long r;
+    while (fscanf(p, "%lf %lld", &t, &r) == 2) {
+        times.push_back(t);
+        result = r;
     }
-    return best;
+    return pclose(p) == 0 && (int)times.size() == Runs;
 }
 
-template <typename F> void runWorkload(benchmark::State &state, const char *script, SQInteger expected, F native) {
-    CScriptWorkload w(script);
+void runAgainstLua(benchmark::State &state, const std::string &name) {
+    CScriptWorkload w(readFile(scriptPath(name + ".nut")));
     if (!w.Ok) {
-        state.SkipWithError("script failed to compile");
+        state.SkipWithError("script failed to compile or load");
         return;
     }
-    double nat = nativeSeconds(native);
-    double total = 0;
-    int64_t n = 0;
+    std::vector<double> luaRuns;
+    long long luaResult = 0;
+    if (!luaTimes(name, luaRuns, luaResult)) {
+        state.SkipWithError("lua5.4 is missing or failed (apt-get install lua5.4)");
+        return;
+    }
+    std::vector<double> ours;
     for (auto _ : state) {
-        auto t0 = TClock::now();
-        SQInteger r = w.call();
-        total += std::chrono::duration<double>(TClock::now() - t0).count();
-        n++;
-        if (r != expected) {
-            state.SkipWithError("wrong result");
+        ours.clear();
+        for (int i = 0; i < Runs; i++) {
+            double t0 = cpuSeconds();
+            long long r = w.call();
+            double dt = cpuSeconds() - t0;
+            ours.push_back(dt);
+            if (r != luaResult) {
+                state.SkipWithError(("result differs from Lua: " + std::to_string(r) + " vs " +
+                                     std::to_string(luaResult)).c_str());
+                return;
+            }
+        }
+        state.SetIterationTime(median(ours));
+    }
+    double sq = median(ours), lua = median(luaRuns);
+    state.counters["sq_ms"] = sq * 1e3;
+    state.counters["lua_ms"] = lua * 1e3;
+    state.counters["x_lua"] = lua > 0 ? sq / lua : 0;
+}
+
+#define LUA_COMPARISON(NAME)                                                                                     \
+    void BM_##NAME(benchmark::State &state) { runAgainstLua(state, #NAME); }                                    \
+    BENCHMARK(BM_##NAME)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+LUA_COMPARISON(fib)
+LUA_COMPARISON(int_arith)
+LUA_COMPARISON(method_calls)
+LUA_COMPARISON(construct)
+LUA_COMPARISON(vector_meta)
+LUA_COMPARISON(table_keys)
+LUA_COMPARISON(string_build)
+LUA_COMPARISON(sort_plain)
+LUA_COMPARISON(sort_comparator)
+
+// Peak memory that sort() takes beyond the array it sorts, for 100,000
+// integers, with and without a comparator. Reported as bytes and as a
+// fraction of the array's own storage.
+void sortPeak(benchmark::State &state, const char *sortCall) {
+    std::string src = "data <- array(100000);\n"
+                      "local seed = 12345;\n"
+                      "for (local i = 0; i < 100000; i++) { seed = (seed * 1103515245 + 12345) & 0x7fffffff; data[i] = seed; }\n"
+                      "function run() { data." + std::string(sortCall) + "; return data.len(); }\n";
+    size_t extra = 0;
+    for (auto _ : state) {
+        CScriptWorkload w(src);
+        if (!w.Ok) {
+            state.SkipWithError("script failed");
             return;
         }
+        size_t before = LiveBytes.load();
+        PeakBytes.store(before);
+        if (w.call() != 100000) {
+            state.SkipWithError("sort failed");
+            return;
+        }
+        extra = PeakBytes.load() - before;
     }
-    state.counters["native_ms"] = nat * 1e3;
-    state.counters["x_native"] = n ? (total / n) / nat : 0;
+    const double arrayBytes = 100000.0 * sizeof(HSQOBJECT);
+    state.counters["extra_bytes"] = (double)extra;
+    state.counters["extra_per_array"] = extra / arrayBytes;
 }
 
-int fibNative(int n) { return n < 2 ? n : fibNative(n - 1) + fibNative(n - 2); }
-
-void BM_Fib27(benchmark::State &state) {
-    runWorkload(state, "function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }\n"
-                       "function run() { return fib(27); }",
-                196418, [] { volatile int n = 27; return fibNative(n); });
-}
-
-void BM_IntegerLoop1e7(benchmark::State &state) {
-    runWorkload(state, "function run() { local s = 0; for (local i = 0; i < 10000000; i++) s += i; return s; }",
-                (SQInteger)(uint32_t)(49999995000000ull & 0xFFFFFFFFull), [] {
-                    volatile uint32_t s = 0;
-                    for (uint32_t i = 0; i < 10000000; i++) s = s + i;
-                    return (int)s;
-                });
-}
-
-struct SCounter {
-    int V = 0;
-    void inc(int x) { V += x; }
-};
-
-void BM_MethodCalls1e6(benchmark::State &state) {
-    runWorkload(state, "class Counter { v = 0; function inc(x) { v += x; } }\n"
-                       "function run() { local c = Counter(); for (local i = 0; i < 1000000; i++) c.inc(1); return c.v; }",
-                1000000, [] {
-                    SCounter c;
-                    volatile int one = 1;
-                    for (int i = 0; i < 1000000; i++) c.inc(one);
-                    return c.V;
-                });
-}
-
-void BM_TableReadWrite1e6(benchmark::State &state) {
-    runWorkload(state, "function run() {\n"
-                       "  local t = {};\n"
-                       "  for (local i = 0; i < 1000; i++) t[\"k\" + i] <- 0;\n"
-                       "  local keys = []; foreach (k, v in t) keys.append(k);\n"
-                       "  for (local i = 0; i < 1000000; i++) { local k = keys[i % 1000]; t[k] = t[k] + 1; }\n"
-                       "  return t.k5;\n"
-                       "}",
-                1000, [] {
-                    std::unordered_map<std::string, int> t;
-                    std::vector<std::string> keys;
-                    for (int i = 0; i < 1000; i++) {
-                        std::string key = "k";
-                        key += std::to_string(i);
-                        keys.push_back(key);
-                        t[key] = 0;
-                    }
-                    for (int i = 0; i < 1000000; i++) {
-                        auto &v = t[keys[i % 1000]];
-                        v = v + 1;
-                    }
-                    return t["k5"];
-                });
-}
-
-void BM_StringBuild1e5(benchmark::State &state) {
-    runWorkload(state, "function run() { local s = \"\"; for (local i = 0; i < 100000; i++) s += \"x\"; return s.len(); }",
-                100000, [] {
-                    // same algorithm: every step makes a new string
-                    std::string s;
-                    for (int i = 0; i < 100000; i++) {
-                        std::string next = s;
-                        next.push_back('x');
-                        s.swap(next);
-                    }
-                    return (int)s.size();
-                });
-}
-
-void BM_Sort1e5(benchmark::State &state) {
-    runWorkload(state, "data <- array(100000);\n"
-                       "local seed = 12345;\n"
-                       "for (local i = 0; i < 100000; i++) { seed = (seed * 1103515245 + 12345) & 0x7fffffff; data[i] = seed; }\n"
-                       "function run() { local a = clone data; a.sort(); for (local i = 1; i < a.len(); i++) if (a[i - 1] > a[i]) return -2; return a.len(); }",
-                100000, [] {
-                    std::vector<int> a(100000);
-                    uint32_t seed = 12345;
-                    for (auto &x : a) { seed = (seed * 1103515245u + 12345u) & 0x7fffffff; x = (int)seed; }
-                    std::sort(a.begin(), a.end());
-                    return a[0];
-                });
-}
-
-BENCHMARK(BM_Fib27)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IntegerLoop1e7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MethodCalls1e6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableReadWrite1e6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringBuild1e5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort1e5)->Unit(benchmark::kMillisecond);
+void BM_sort_memory_plain(benchmark::State &state) { sortPeak(state, "sort()"); }
+void BM_sort_memory_comparator(benchmark::State &state) { sortPeak(state, "sort(@(a, b) a <=> b)"); }
+BENCHMARK(BM_sort_memory_plain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sort_memory_comparator)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

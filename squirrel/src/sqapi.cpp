@@ -742,7 +742,7 @@ SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx) {
     SQObjectPtr res;
     bool ok = false;
     switch (self._type) {
-    case OT_TABLE: ok = _table(self)->get(key, res); break;
+    case OT_TABLE: ok = _table(self)->get(key, res); res = sqRealVal(res); break;
     case OT_CLASS: ok = _class(self)->get(key, res); break;
     case OT_INSTANCE: ok = _instance(self)->get(key, res); break;
     case OT_ARRAY: ok = v->get(self, key, res, true, false); break;

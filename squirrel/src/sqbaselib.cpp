@@ -115,8 +115,8 @@ SQInteger base_callee(HSQUIRRELVM v) {
 SQInteger base_getstackinfos(HSQUIRRELVM v) {
     SQInteger level = _integer(ARG(1));
     SQStackInfos si;
-    // level 0 is the caller of getstackinfos
-    if (SQ_FAILED(sq_stackinfos(v, level + 1, &si))) { v->pushNull(); return 1; }
+    // level 0 is getstackinfos itself, 1 the function that called it
+    if (SQ_FAILED(sq_stackinfos(v, level, &si))) { v->pushNull(); return 1; }
     SQTable *t = SQTable::create(v->ss(), 4);
     SQObjectPtr to(OT_TABLE, t);
     t->newSlot(SQObjectPtr(OT_STRING, mkstr(v, "func")), SQObjectPtr(OT_STRING, mkstr(v, si.funcname)));
@@ -125,7 +125,7 @@ SQInteger base_getstackinfos(HSQUIRRELVM v) {
     SQTable *locals = SQTable::create(v->ss(), 0);
     SQObjectPtr lo(OT_TABLE, locals);
     for (SQUnsignedInteger i = 0;; i++) {
-        const char *name = sq_getlocal(v, (SQUnsignedInteger)level + 1, i);
+        const char *name = sq_getlocal(v, (SQUnsignedInteger)level, i);
         if (!name) break;
         SQObjectPtr val = v->Stack[v->Top - 1];
         v->pop(1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdarg>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -52,6 +53,7 @@ struct SFuncState {
     SBlock *Block = nullptr;
     SQInteger TrapDepth = 0;
     SQObjectPtr ConstMap; // value -> index
+    std::unordered_map<uint32_t, SQInteger> FloatConsts; // bits -> index
 };
 
 class CSqCompiler {
@@ -180,13 +182,22 @@ private:
     void jumpBack(SQInteger target) { emitSbx(OP_JMP, 0, (int32_t)(target - (pc() + 1))); }
 
     SQInteger addConst(const SQObject &v) {
+        // 0.0 and -0.0 are equal table keys but different constants: floats
+        // are pooled by their bits
+        uint32_t bits = 0;
+        if (v._type == OT_FLOAT) {
+            memcpy(&bits, &v._unVal.fFloat, sizeof bits);
+            auto it = Fs->FloatConsts.find(bits);
+            if (it != Fs->FloatConsts.end()) return it->second;
+        }
         SQTable *m = _table(Fs->ConstMap);
         SQObjectPtr idx;
-        if (m->get(v, idx)) return _integer(idx);
+        if (v._type != OT_FLOAT && m->get(v, idx)) return _integer(idx);
         SQInteger n = (SQInteger)Fs->F->Consts.size();
         if (n >= 65535) error("too many constants");
         Fs->F->Consts.push_back(SQObjectPtr(v));
-        m->newSlot(v, SQObjectPtr(n));
+        if (v._type == OT_FLOAT) Fs->FloatConsts[bits] = n;
+        else m->newSlot(v, SQObjectPtr(n));
         return n;
     }
     SQInteger strConst(const SQObjectPtr &s) { return addConst(s); }
@@ -404,8 +415,10 @@ private:
         }
     }
     // Evaluates for side effects only; registers from 'level' up are released.
+    // A pending instruction (E_RELOC) still targets register 0, which is
+    // 'this': it gets a scratch register before it is dropped.
     void freeAll(SExp &e, SQInteger level = -1) {
-        if (e.Kind == E_INDEXED || e.Kind == E_GLOBAL || e.Kind == E_UPVAL) toNextReg(e);
+        if (e.Kind == E_INDEXED || e.Kind == E_GLOBAL || e.Kind == E_UPVAL || e.Kind == E_RELOC) toNextReg(e);
         freeExp(e);
         Fs->FreeReg = level < 0 ? activeRegs() : level;
     }
@@ -764,13 +777,14 @@ private:
         SQObjectPtr name = expectIdent();
         expect('{');
         SQObjectPtr tbl(OT_TABLE, SQTable::create(SS, 0));
+        // Members without a value are numbered by their own counter; explicit
+        // values in between do not move it (the language's reference behaviour).
         SQInteger next = 0;
         while (Lex.Token != '}') {
             SQObjectPtr key = expectIdent();
             SQObjectPtr val;
             if (accept('=')) val = constValue();
-            else val = SQObjectPtr(next);
-            if (val._type == OT_INTEGER) next = val._unVal.nInteger + 1;
+            else val = SQObjectPtr(next++);
             _table(tbl)->newSlot(key, val);
             accept(',');
         }
@@ -1574,12 +1588,8 @@ private:
             SQInteger r = toAnyReg(e);
             emit(OP_RETURN, r, 1);
         } else {
-            expect('{');
-            while (Lex.Token != '}') {
-                if (Lex.Token == TK_EOF) error("expected '}'");
-                statement();
-            }
-            lex();
+            // the body is one statement, usually a block
+            statement();
         }
         leaveBlock();
         SQObjectPtr proto;

@@ -30,7 +30,7 @@ SQInteger obj_rawget(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), key = ARG(1);
     bool ok;
     switch (_type(self)) {
-    case OT_TABLE: ok = _table(self)->get(key, r); break;
+    case OT_TABLE: ok = _table(self)->get(key, r); r = sqRealVal(r); break;
     case OT_CLASS: ok = _class(self)->get(key, r); break;
     case OT_INSTANCE: ok = _instance(self)->get(key, r); break;
     default: ok = v->get(self, key, r, true, false); break;
@@ -90,29 +90,37 @@ SQInteger num_tochar(HSQUIRRELVM v) {
 
 SQInteger str_len(HSQUIRRELVM v) { return ret(v, SQObjectPtr(_string(ARG(0))->Len)); }
 
-SQInteger str_tointeger(HSQUIRRELVM v) {
-    SQString *s = _string(ARG(0));
-    int base = nargs(v) > 1 ? _integer(ARG(1)) : 10;
+// Decimal conversion as the reference library does it: a string holding a
+// '.' reads as a float, anything else as a base-10 integer prefix ("0x1A"
+// reads as 0, "inf" and "" do not convert).
+bool strToNumber(const SQString *s, int base, SQObjectPtr &res) {
     char *end = nullptr;
-    if (base == 10) {
-        // decimal strings with a fraction or exponent convert through float
+    if (base == 10 && memchr(s->Data, '.', s->Len)) {
         double d = strtod(s->Data, &end);
-        if (end == s->Data) { v->pushNull(); return 1; }
-        long long l = strtoll(s->Data, &end, 10);
-        if (*end == '.' || *end == 'e' || *end == 'E') return ret(v, SQObjectPtr((SQInteger)d));
-        return ret(v, SQObjectPtr((SQInteger)l));
+        if (end == s->Data) return false;
+        res = SQObjectPtr((SQFloat)d);
+        return true;
     }
     long long l = strtoll(s->Data, &end, base);
-    if (end == s->Data) { v->pushNull(); return 1; }
-    return ret(v, SQObjectPtr((SQInteger)l));
+    if (end == s->Data) return false;
+    res = SQObjectPtr((SQInteger)l);
+    return true;
+}
+
+SQInteger str_tointeger(HSQUIRRELVM v) {
+    int base = nargs(v) > 1 ? _integer(ARG(1)) : 10;
+    if (base != 10 && (base < 2 || base > 36)) return sq_throwerror(v, "invalid base");
+    SQObjectPtr r;
+    if (!strToNumber(_string(ARG(0)), base, r)) return sq_throwerror(v, "cannot convert the string");
+    if (r._type == OT_FLOAT) r = SQObjectPtr((SQInteger)r._unVal.fFloat);
+    return ret(v, r);
 }
 
 SQInteger str_tofloat(HSQUIRRELVM v) {
-    SQString *s = _string(ARG(0));
-    char *end = nullptr;
-    double d = strtod(s->Data, &end);
-    if (end == s->Data) { v->pushNull(); return 1; }
-    return ret(v, SQObjectPtr((SQFloat)d));
+    SQObjectPtr r;
+    if (!strToNumber(_string(ARG(0)), 10, r)) return sq_throwerror(v, "cannot convert the string");
+    if (r._type == OT_INTEGER) r = SQObjectPtr((SQFloat)r._unVal.nInteger);
+    return ret(v, r);
 }
 
 bool sliceRange(HSQUIRRELVM v, SQInteger len, SQInteger &start, SQInteger &end) {
@@ -293,33 +301,93 @@ SQInteger sortCompare(HSQUIRRELVM v, const SQObjectPtr &fn, const SQObjectPtr &a
     return r._unVal.nInteger;
 }
 
-// Merge sort: stays well defined with inconsistent user comparators.
+// x < y for sort(). The comparator (or a _cmp metamethod) may run scripts,
+// which must not resize the array meanwhile; sortCompare copies its operands
+// before it calls out.
+bool sortLess(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, const SQObjectPtr &x, const SQObjectPtr &y) {
+    size_t n = arr->Values.size();
+    SQInteger c = sortCompare(v, fn, x, y);
+    if (arr->Values.size() != n) v->raiseError("array resized during sort operation");
+    return c < 0;
+}
+
+// Bottom-up heap sort of [lo, hi): the fallback when partitioning goes badly.
+void heapSort(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t lo, size_t hi) {
+    std::vector<SQObjectPtr> &a = arr->Values;
+    size_t n = hi - lo;
+    auto sift = [&](size_t root, size_t end) {
+        size_t j = root;
+        while (2 * j + 2 < end) j = sortLess(v, arr, fn, a[lo + 2 * j + 1], a[lo + 2 * j + 2]) ? 2 * j + 2 : 2 * j + 1;
+        if (2 * j + 1 < end) j = 2 * j + 1;
+        while (j > root && sortLess(v, arr, fn, a[lo + j], a[lo + root])) j = (j - 1) / 2;
+        if (j == root) return;
+        SQObjectPtr carry = std::move(a[lo + j]);
+        a[lo + j] = a[lo + root];
+        while (j > root) {
+            j = (j - 1) / 2;
+            std::swap(carry, a[lo + j]);
+        }
+    };
+    for (size_t i = n / 2; i-- > 0;) sift(i, n);
+    for (size_t end = n; end > 1; end--) {
+        std::swap(a[lo], a[lo + end - 1]);
+        sift(0, end - 1);
+    }
+}
+
+// In-place introsort: median-of-three quicksort with a depth limit, heap sort
+// below it and insertion sort for short runs. Every index stays in range and
+// every step makes progress whatever the comparator answers, so inconsistent
+// comparators still end with all elements kept.
+void introSort(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t lo, size_t hi, int depth) {
+    std::vector<SQObjectPtr> &a = arr->Values;
+    while (hi - lo > 12) {
+        if (depth-- == 0) {
+            heapSort(v, arr, fn, lo, hi);
+            return;
+        }
+        size_t mid = lo + (hi - lo) / 2;
+        if (sortLess(v, arr, fn, a[mid], a[lo])) std::swap(a[mid], a[lo]);
+        if (sortLess(v, arr, fn, a[hi - 1], a[mid])) {
+            std::swap(a[hi - 1], a[mid]);
+            if (sortLess(v, arr, fn, a[mid], a[lo])) std::swap(a[mid], a[lo]);
+        }
+        std::swap(a[lo], a[mid]);
+        SQObjectPtr pivot = a[lo];
+        size_t store = lo;
+        for (size_t j = lo + 1; j < hi; j++)
+            if (sortLess(v, arr, fn, a[j], pivot)) std::swap(a[++store], a[j]);
+        std::swap(a[lo], a[store]);
+        // recurse into the smaller side, loop on the larger one
+        if (store - lo < hi - store - 1) {
+            introSort(v, arr, fn, lo, store, depth);
+            lo = store + 1;
+        } else {
+            introSort(v, arr, fn, store + 1, hi, depth);
+            hi = store;
+        }
+    }
+    for (size_t i = lo + 1; i < hi; i++)
+        for (size_t j = i; j > lo && sortLess(v, arr, fn, a[j], a[j - 1]); j--) std::swap(a[j], a[j - 1]);
+}
+
+// Sorts in place, with no memory beyond the array: integers with the
+// library's sort, everything else (and any comparator) with introSort.
 SQInteger arr_sort(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     SQObjectPtr fn = nargs(v) > 1 ? ARG(1) : SQObjectPtr();
-    std::vector<SQObjectPtr> a = _array(self)->Values;
-    std::vector<SQObjectPtr> tmp(a.size());
+    SQArray *arr = _array(self);
+    std::vector<SQObjectPtr> &a = arr->Values;
     size_t n = a.size();
     bool fastInts = fn._type == OT_NULL;
     for (size_t i = 0; fastInts && i < n; i++) fastInts = a[i]._type == OT_INTEGER;
     if (fastInts) {
-        std::stable_sort(a.begin(), a.end(), [](const SQObjectPtr &x, const SQObjectPtr &y) { return x._unVal.nInteger < y._unVal.nInteger; });
-    } else {
-        for (size_t width = 1; width < n; width *= 2) {
-            for (size_t lo = 0; lo < n; lo += 2 * width) {
-                size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-                size_t i = lo, j = mid, k = lo;
-                while (i < mid && j < hi) {
-                    if (sortCompare(v, fn, a[j], a[i]) < 0) tmp[k++] = a[j++];
-                    else tmp[k++] = a[i++];
-                }
-                while (i < mid) tmp[k++] = a[i++];
-                while (j < hi) tmp[k++] = a[j++];
-            }
-            a.swap(tmp);
-        }
+        std::sort(a.begin(), a.end(), [](const SQObjectPtr &x, const SQObjectPtr &y) { return x._unVal.nInteger < y._unVal.nInteger; });
+        return ret(v, self);
     }
-    _array(self)->Values = std::move(a);
+    int depth = 0;
+    for (size_t k = n; k > 1; k >>= 1) depth += 2;
+    introSort(v, arr, fn, 0, n, depth);
     return ret(v, self);
 }
 

@@ -85,11 +85,12 @@ void SQVM::debugHook(SQCallInfo *ci, const SQInstruction *ip) {
 }
 
 SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseErr) {
-    if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
+    if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom || ss()->NativeNesting >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
         // unwind the frame we were asked to run
         while ((SQInteger)Calls.size() > rootFrame) Calls.pop_back();
         raiseError("stack overflow");
     }
+    SQNestingGuard nesting(ss());
     NativeDepth++;
     VMState = SQ_VMSTATE_RUNNING;
     for (;;) {
@@ -150,7 +151,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
                     } else if (self._type == OT_INSTANCE) {
                         // members used inside methods
                         SQInstance *inst = _instance(self);
@@ -195,11 +196,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = n->Val; break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = a->Values[idx]; break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); break; }
                     }
                     SQObjectPtr tmp, o = obj, k = key;
                     get(o, k, tmp, false, true);
@@ -260,7 +261,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         }
                     } else if (o._type == OT_TABLE && key._type == OT_STRING) {
                         if (SQTable::Node *n = _table(o)->findString(_string(key))) {
-                            R[i.A] = n->Val;
+                            R[i.A] = sqRealVal(n->Val);
                             R[i.A + 1] = std::move(o);
                             break;
                         }
@@ -282,6 +283,26 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         base = ci->Base;
                         REFRESH_HOOK();
                         break;
+                    }
+                    if (fn._type == OT_CLASS) {
+                        // a script constructor runs as an ordinary frame of this
+                        // loop; the instance waits in the callee's slot, which the
+                        // frame leaves alone (its result is dropped)
+                        SQClass *cls = _class(fn);
+                        SQObjectPtr ctor;
+                        if (cls->getConstructor(ctor) && ctor._type == OT_CLOSURE && !_closure(ctor)->proto()->IsGenerator) {
+                            checkBudget(this);
+                            SQObjectPtr inst(OT_INSTANCE, SQInstance::create(ss(), cls));
+                            R[i.A + 1] = inst;
+                            R[i.A] = std::move(inst);
+                            pushScriptFrame(_closure(ctor), base + i.A + 1, i.B, -1, false);
+                            cl = _closure(ci->Func);
+                            K = cl->proto()->Consts.data();
+                            pc = ci->Pc;
+                            base = ci->Base;
+                            REFRESH_HOOK();
+                            break;
+                        }
                     }
                     SQObjectPtr f = fn, tmp;
                     SQInteger savedTop = Top;
@@ -337,7 +358,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
                         return SQExecResult::Returned;
                     }
-                    Stack[retIdx] = std::move(res);
+                    if (retIdx >= 0) Stack[retIdx] = std::move(res);
                     cl = _closure(ci->Func);
                     K = cl->proto()->Consts.data();
                     pc = ci->Pc + 1;
@@ -366,12 +387,32 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 ARITH_OP(OP_SUB, -, -)
                 ARITH_OP(OP_MUL, *, *)
 #undef ARITH_OP
-                case OP_DIV: case OP_MOD: case OP_BAND: case OP_BOR: case OP_BXOR: case OP_SHL: case OP_SHR: case OP_USHR: L_OP_DIV: L_OP_MOD: L_OP_BAND: L_OP_BOR: L_OP_BXOR: L_OP_SHL: L_OP_SHR: L_OP_USHR: do {
-                    SQObjectPtr x = RK_B(i), y = RK_C(i), tmp;
-                    arith((SQOpcode)i.Op, tmp, x, y);
-                    Stack[base + i.A] = std::move(tmp);
-                    break;
-                } while (0); DISPATCH();
+// Integer operands take the direct path; division by zero or -1 and every
+// other type go through arith(), which raises or dispatches metamethods.
+#define INT_OP(OPC, COND, EXPR)                                                                                  \
+    case OPC: L_##OPC: do {                                                                                      \
+        const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
+        if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
+            SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;                                              \
+            if (COND) {                                                                                          \
+                R[i.A].setInteger(EXPR);                                                                         \
+                break;                                                                                           \
+            }                                                                                                    \
+        }                                                                                                        \
+        SQObjectPtr x = a, y = b, tmp;                                                                           \
+        arith(OPC, tmp, x, y);                                                                                   \
+        Stack[base + i.A] = std::move(tmp);                                                                      \
+        break;                                                                                                   \
+    } while (0); DISPATCH();
+                INT_OP(OP_DIV, y != 0 && y != -1, x / y)
+                INT_OP(OP_MOD, y != 0 && y != -1, x % y)
+                INT_OP(OP_BAND, true, x & y)
+                INT_OP(OP_BOR, true, x | y)
+                INT_OP(OP_BXOR, true, x ^ y)
+                INT_OP(OP_SHL, true, (SQInteger)((uint32_t)x << (y & 31)))
+                INT_OP(OP_SHR, true, x >> (y & 31))
+                INT_OP(OP_USHR, true, (SQInteger)((uint32_t)x >> (y & 31)))
+#undef INT_OP
                 case OP_INCR: L_OP_INCR: do {
                     SQObjectPtr &v = R[i.B];
                     SQInteger d = (int16_t)i.C;

@@ -103,6 +103,12 @@ struct SQWeakRef : public SQRefCounted {
     void release() override;
 };
 
+// A weak reference stored in a table or an array reads as its target (null
+// once the target died).
+inline const SQObject &sqRealVal(const SQObject &o) {
+    return o._type == OT_WEAKREF ? static_cast<SQWeakRef *>(o._unVal.pRefCounted)->Obj : o;
+}
+
 #define _type(o) ((o)._type)
 #define _integer(o) ((o)._unVal.nInteger)
 #define _float(o) ((o)._unVal.fFloat)

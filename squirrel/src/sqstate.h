@@ -34,6 +34,9 @@ struct SQSharedState {
     bool BudgetActive = false;
     std::vector<char> Scratch;
     bool Closing = false;
+    // Interpreter and native-call invocations nested on the C stack, summed
+    // over all threads: a thread calling a thread nests like a native call.
+    SQInteger NativeNesting = 0;
 
     SQSharedState();
     ~SQSharedState();

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <climits>
+#include <string>
 
 SQVM::SQVM(SQSharedState *ss) : SQCollectable(ss) {}
 
@@ -151,6 +152,8 @@ bool SQVM::equal(const SQObject &a, const SQObject &b) {
 SQInteger SQVM::compare(const SQObject &a, const SQObject &b) {
     if (a._type == OT_INTEGER && b._type == OT_INTEGER)
         return a._unVal.nInteger < b._unVal.nInteger ? -1 : (a._unVal.nInteger > b._unVal.nInteger ? 1 : 0);
+    // null orders before every other value, as in the reference VM
+    if (a._type == OT_NULL || b._type == OT_NULL) return a._type == b._type ? 0 : (a._type == OT_NULL ? -1 : 1);
     if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
         SQFloat x = a._type == OT_INTEGER ? (SQFloat)a._unVal.nInteger : a._unVal.fFloat;
         SQFloat y = b._type == OT_INTEGER ? (SQFloat)b._unVal.nInteger : b._unVal.fFloat;
@@ -329,18 +332,23 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
     switch (self._type) {
     case OT_TABLE: {
         SQTable *t = _table(self);
-        if (t->get(key, dest)) return true;
+        if (t->get(key, dest)) { dest = sqRealVal(dest); return true; }
         if (!raw) {
+            // slots of the delegate chain, then the built-in table methods,
+            // and only then the nearest delegate's _get: a _get never hides
+            // len(), rawget() and the others (reference behaviour)
+            SQObjectPtr getter;
             for (SQTable *d = t->Delegate; d; d = d->Delegate) {
-                if (d->get(key, dest)) return true;
-                SQObjectPtr fn;
-                if (d->get(ss()->MetaNames[MT_GET], fn)) {
-                    SQObjectPtr tself(OT_TABLE, t);
-                    if (callGetMeta(this, fn, tself, key, dest)) return true;
-                    break;
-                }
+                if (d->get(key, dest)) { dest = sqRealVal(dest); return true; }
+                if (getter._type == OT_NULL) d->get(ss()->MetaNames[MT_GET], getter);
             }
             if (getDefaultDelegate(self, key, dest)) return true;
+            if (getter._type != OT_NULL) {
+                SQObjectPtr tself(OT_TABLE, t), keyCopy = key;
+                if (callGetMeta(this, getter, tself, keyCopy, dest)) return true;
+                if (throwOnMiss) raiseIdxError(keyCopy);
+                return false;
+            }
             // older language form: 'table.parent' is the delegate
             if (key._type == OT_STRING && strcmp(_stringval(key), "parent") == 0) {
                 if (t->Delegate) dest = SQObjectPtr(OT_TABLE, t->Delegate);
@@ -354,7 +362,7 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
         if (key._type & SQOBJECT_NUMERIC) {
             SQInteger i = key._type == OT_INTEGER ? key._unVal.nInteger : (SQInteger)key._unVal.fFloat;
             SQArray *a = _array(self);
-            if (i >= 0 && i < (SQInteger)a->Values.size()) { dest = a->Values[i]; return true; }
+            if (i >= 0 && i < (SQInteger)a->Values.size()) { dest = sqRealVal(a->Values[i]); return true; }
             if (throwOnMiss) raiseIdxError(key);
             return false;
         }
@@ -381,6 +389,8 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
                 fn = inst->Class->MetaMethods[MT_GET];
                 SQObjectPtr selfCopy = self, keyCopy = key;
                 if (callGetMeta(this, fn, selfCopy, keyCopy, dest)) return true;
+                // a _get that throws null leaves the built-in instance methods
+                if (getDefaultDelegate(selfCopy, keyCopy, dest)) return true;
                 if (throwOnMiss) raiseIdxError(keyCopy);
                 return false;
             }
@@ -518,6 +528,11 @@ void SQVM::newSlot(const SQObject &self, const SQObject &key, const SQObject &va
 void SQVM::deleteSlot(const SQObject &self, const SQObject &key, SQObjectPtr &res, bool raw) {
     if (self._type != OT_TABLE && self._type != OT_USERDATA && self._type != OT_INSTANCE)
         raiseError("cannot delete a slot from %s", sqTypeName(self._type));
+    // a _delslot metamethod handles every delete, also of existing slots
+    if (!raw) {
+        SQObjectPtr r;
+        if (callMeta(self, MT_DELSLOT, 1, &key, r)) { res = r; return; }
+    }
     if (self._type == OT_TABLE) {
         SQTable *t = _table(self);
         SQTable::Node *n = t->findNode(key);
@@ -526,10 +541,6 @@ void SQVM::deleteSlot(const SQObject &self, const SQObject &key, SQObjectPtr &re
             t->remove(key);
             return;
         }
-    }
-    if (!raw) {
-        SQObjectPtr r;
-        if (callMeta(self, MT_DELSLOT, 1, &key, r)) { res = r; return; }
     }
     raiseIdxError(key);
 }
@@ -588,6 +599,8 @@ void SQVM::clone(const SQObject &o, SQObjectPtr &res) {
         res = n;
         return;
     }
+    case OT_INTEGER: case OT_FLOAT: case OT_BOOL: case OT_NULL:
+        raiseError("cloning a %s", sqTypeName(o._type));
     default: res = o; return;
     }
 }
@@ -655,6 +668,20 @@ void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInte
     Top = ci.Top;
 }
 
+// "integer|float" for a parameter type mask, in type order.
+static std::string expectedTypes(SQInteger mask) {
+    static const SQObjectType types[] = {OT_NULL, OT_INTEGER, OT_FLOAT, OT_BOOL, OT_STRING, OT_TABLE, OT_ARRAY,
+                                         OT_USERDATA, OT_CLOSURE, OT_NATIVECLOSURE, OT_GENERATOR, OT_USERPOINTER,
+                                         OT_THREAD, OT_FUNCPROTO, OT_CLASS, OT_INSTANCE, OT_WEAKREF};
+    std::string r;
+    for (SQObjectType t : types) {
+        if (!(mask & _RAW_TYPE(t))) continue;
+        if (!r.empty()) r += '|';
+        r += sqTypeName(t);
+    }
+    return r;
+}
+
 void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr) {
     if (nc->ParamsCheck) {
         if ((nc->ParamsCheck > 0 && nargs != nc->ParamsCheck) || (nc->ParamsCheck < 0 && nargs < -nc->ParamsCheck))
@@ -665,10 +692,11 @@ void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQOb
         SQInteger m = nc->TypeCheck[i];
         if (m != -1 && !(Stack[base + i]._type & m)) {
             raiseError("parameter %d has an invalid type '%s' ; expected: '%s'", (int)i,
-                       sqTypeName(Stack[base + i]._type), "");
+                       sqTypeName(Stack[base + i]._type), expectedTypes(m).c_str());
         }
     }
-    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom || NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom)
+    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom || NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom ||
+        ss()->NativeNesting >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom)
         raiseError("stack overflow");
     SQInteger nouters = (SQInteger)nc->Outers.size();
     ensureStack(base + nargs + nouters + 20);
@@ -686,6 +714,7 @@ void SQVM::callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQOb
     StackBase = base;
     Top = base + nargs + nouters;
     NativeDepth++;
+    SQNestingGuard nesting(ss());
     SQInteger r;
     auto restore = [&]() {
         NativeDepth--;
@@ -720,12 +749,10 @@ void SQVM::createClassInstance(SQClass *cls, SQInteger nargs, SQInteger base, SQ
     SQObjectPtr inst(OT_INSTANCE, SQInstance::create(ss(), cls));
     SQObjectPtr ctor;
     Stack[base] = inst;
+    // without a constructor the arguments are ignored (reference behaviour)
     if (cls->getConstructor(ctor)) {
         SQObjectPtr tmp;
         call(ctor, nargs, base, tmp, raiseErr);
-    } else if (nargs > 1) {
-        // no constructor: extra arguments are an error like a call with too many parameters
-        raiseError("wrong number of parameters");
     }
     ret = inst;
 }
@@ -823,7 +850,7 @@ bool SQVM::foreachNext(SQObjectPtr *r) {
         SQInteger n = t->next(i);
         if (n < 0) return false;
         r[2] = t->Nodes[n].Key;
-        r[3] = t->Nodes[n].Val;
+        r[3] = sqRealVal(t->Nodes[n].Val);
         iter.setInteger(n + 1);
         return true;
     }
@@ -831,7 +858,7 @@ bool SQVM::foreachNext(SQObjectPtr *r) {
         SQArray *a = _array(cont);
         if (i >= (SQInteger)a->Values.size()) return false;
         r[2].setInteger(i);
-        r[3] = a->Values[i];
+        r[3] = sqRealVal(a->Values[i]);
         iter.setInteger(i + 1);
         return true;
     }

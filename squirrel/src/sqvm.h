@@ -133,10 +133,23 @@ struct SQVM : public SQCollectable {
 
 #define _thread(o) (static_cast<SQVM *>((o)._unVal.pRefCounted))
 
-// Limits that turn runaway recursion into a script error.
+// Limits that turn runaway recursion into a script error. Script-to-script
+// calls use no C stack, so their depth is bounded by memory only (about
+// 70 MB of frames and 64 MB of value stack); calls that nest the
+// interpreter on the C stack (natives, metamethods, threads) are bounded
+// separately and much lower.
 constexpr SQInteger SQ_MAX_NATIVE_DEPTH = 200;
-constexpr SQInteger SQ_MAX_CALL_DEPTH = 10000;
-constexpr SQInteger SQ_MAX_STACK = 1 << 20;
+constexpr SQInteger SQ_MAX_CALL_DEPTH = 1000000;
+constexpr SQInteger SQ_MAX_STACK = 1 << 22;
+
+// Counts one level of C-stack nesting in the shared state for its lifetime.
+struct SQNestingGuard {
+    SQSharedState *S;
+    explicit SQNestingGuard(SQSharedState *s) : S(s) { S->NativeNesting++; }
+    ~SQNestingGuard() { S->NativeNesting--; }
+    SQNestingGuard(const SQNestingGuard &) = delete;
+    SQNestingGuard &operator=(const SQNestingGuard &) = delete;
+};
 // Longest string a script can build; longer ones raise "out of memory".
 constexpr SQInteger SQ_MAX_STRING = 1 << 28;
 // Largest array array() or resize() will make in one step.

@@ -1,4 +1,8 @@
 #include "CSqTestHost.h"
+#include <sqstdblob.h>
+#include <sqstdmath.h>
+#include <sqstdstring.h>
+#include <sqstdsystem.h>
 #include <cstdarg>
 #include <cstdio>
 
@@ -39,6 +43,15 @@ SQInteger CSqTestHost::errorHandler(HSQUIRRELVM v) {
     for (SQInteger level = 1; SQ_SUCCEEDED(sq_stackinfos(v, level, &si)); level++)
         h->CallStack += std::string(si.funcname) + "@" + std::to_string(si.line) + ";";
     return 0;
+}
+
+void CSqTestHost::registerStdlib() {
+    sq_pushroottable(Vm);
+    sqstd_register_bloblib(Vm);
+    sqstd_register_mathlib(Vm);
+    sqstd_register_stringlib(Vm);
+    sqstd_register_systemlib(Vm);
+    sq_pop(Vm, 1);
 }
 
 bool CSqTestHost::run(const std::string &script, const char *name) {

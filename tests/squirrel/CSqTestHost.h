@@ -14,6 +14,9 @@ public:
     // Returns false on a compile or run-time error.
     bool run(const std::string &script, const char *name = "test");
 
+    // Registers the blob, math, string and system libraries in the root table.
+    void registerStdlib();
+
     HSQUIRRELVM vm() const { return Vm; }
     std::string Output;       // everything printed
     std::string CompileError; // "source:line:column: message"

@@ -34,6 +34,8 @@ TEST_P(ConformanceTest, PrintsExpectedOutput) {
     expected.replace_extension(".out");
     ASSERT_TRUE(fs::exists(expected)) << expected;
     CSqTestHost host;
+    // the standard library chapter runs with the libraries registered
+    if (GetParam().rfind("stdlib/", 0) == 0) host.registerStdlib();
     bool ok = host.run(readFile(script), GetParam().c_str());
     EXPECT_TRUE(ok) << host.CompileError << host.RuntimeError;
     EXPECT_EQ(readFile(expected), host.Output);
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Chapters, ConformanceTest, ::testing::ValuesIn(conforma
 TEST(ConformanceCoverage, EveryManualChapterHasScripts) {
     const char *chapters[] = {"lexical", "datatypes", "execution_context", "statements", "expressions", "tables",
                               "arrays", "functions", "classes", "generators", "constants_enums", "threads",
-                              "weak_references", "delegation", "metamethods", "builtin_functions", "legacy_forms"};
+                              "weak_references", "delegation", "metamethods", "builtin_functions", "legacy_forms",
+                              "stdlib"};
     auto scripts = conformanceScripts();
     for (const char *c : chapters) {
         bool found = std::any_of(scripts.begin(), scripts.end(),

@@ -135,10 +135,16 @@ void registerLibraries(HSQUIRRELVM v)
 void reportLastError(HSQUIRRELVM v, const char* what)
 {
 	const SQChar* message = "unknown error";
+	SQInteger length = 13;
 	sq_getlasterror(v);
 	if (SQ_SUCCEEDED(sq_tostring(v, -1)))
-		sq_getstring(v, -1, &message);
-	fprintf(stderr, "sq: %s: %s\n", what, message);
+		sq_getstringandsize(v, -1, &message, &length);
+	// an error value can be a huge string: report its start only
+	const int shown = 200;
+	if (length > shown)
+		fprintf(stderr, "sq: %s: %.*s... (%d characters)\n", what, shown, message, static_cast<int>(length));
+	else
+		fprintf(stderr, "sq: %s: %s\n", what, message);
 }
 
 bool isReadable(const std::string& path)

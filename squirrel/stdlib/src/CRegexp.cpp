@@ -11,8 +11,9 @@ namespace sqstd
 
 namespace
 {
-//! Bounds the memory of the backtracking stack (8 bytes per entry).
-const size_t MaxBacktrackEntries = 2000000;
+//! Nested element matches (groups in groups, look-ahead at following
+//! repetitions); deeper patterns count as too complex.
+const int MaxDepth = 2000;
 
 bool isWordChar(unsigned char c)
 {
@@ -25,7 +26,7 @@ bool CRegexp::compile(const char* pattern, size_t length)
 	CRegexpCompiler compiler;
 	Compiled = compiler.compile(pattern, length, Program);
 	Error = compiler.getError();
-	Slots.assign(2 * (Program.GroupCount + 1) + Program.MarkCount, -1);
+	Slots.assign(2 * (Program.GroupCount + 1), -1);
 	return Compiled;
 }
 
@@ -69,87 +70,152 @@ ERegexpResult CRegexp::match(const char* text, size_t length)
 ERegexpResult CRegexp::run(size_t start, bool wholeText)
 {
 	std::fill(Slots.begin(), Slots.end(), -1);
-	Stack.clear();
-	Stack.push_back({0, static_cast<int>(start)});
+	Aborted = false;
+	Depth = 0;
+	const int end = matchNode(*Program.Root, static_cast<int>(start), nullptr);
+	if (Aborted)
+		return ERR_TOO_COMPLEX;
+	if (end < 0 || (wholeText && end != TextLength))
+		return ERR_NO_MATCH;
+	return ERR_MATCH;
+}
 
-	while (!Stack.empty())
+int CRegexp::matchNode(const SRegexpNode& node, int pos, const SFollow* follow)
+{
+	if (Aborted)
+		return -1;
+	if (++Steps > StepLimit || Depth >= MaxDepth)
 	{
-		const SBacktrack top = Stack.back();
-		Stack.pop_back();
-		if (top.Pc < 0)
+		Aborted = true;
+		return -1;
+	}
+	++Depth;
+	int end = -1;
+	switch (node.Kind)
+	{
+	case SRegexpNode::EK_EMPTY:
+		end = pos;
+		break;
+	case SRegexpNode::EK_LEAF:
+		end = matchLeaf(node, pos);
+		break;
+	case SRegexpNode::EK_CONCAT:
+		end = matchSequence(node, pos, follow);
+		break;
+	case SRegexpNode::EK_ALTERNATION:
+		// the first alternative that matches is taken; its elements see no
+		// following element beyond the alternative
+		for (const auto& c : node.Children)
 		{
-			Slots[-top.Pc - 1] = top.Value;
-			continue;
+			end = matchNode(*c, pos, nullptr);
+			if (end >= 0 || Aborted)
+				break;
 		}
-		int pc = top.Pc;
-		int pos = top.Value;
-		for (;;)
+		break;
+	case SRegexpNode::EK_GROUP:
+		end = matchNode(*node.Children[0], pos, follow);
+		if (node.Group >= 0)
 		{
-			if (++Steps > StepLimit || Stack.size() > MaxBacktrackEntries)
-				return ERR_TOO_COMPLEX;
-			const SRegexpInstruction& in = Program.Code[pc];
-			bool ok = true;
-			switch (in.Op)
+			Slots[2 * node.Group] = end >= 0 ? pos : -1;
+			Slots[2 * node.Group + 1] = end;
+		}
+		break;
+	case SRegexpNode::EK_REPEAT:
+		end = matchRepeat(node, pos, follow);
+		break;
+	}
+	--Depth;
+	return Aborted ? -1 : end;
+}
+
+int CRegexp::matchLeaf(const SRegexpNode& node, int pos) const
+{
+	switch (node.LeafOp)
+	{
+	case ERO_CHAR:
+		return pos < TextLength && Text[pos] == node.A ? pos + 1 : -1;
+	case ERO_ANY:
+		return pos < TextLength ? pos + 1 : -1;
+	case ERO_CLASS:
+		return pos < TextLength && Program.Classes[node.A].test(Text[pos]) ? pos + 1 : -1;
+	case ERO_BEGIN:
+		return pos == 0 ? pos : -1;
+	case ERO_END:
+		return pos == TextLength ? pos : -1;
+	case ERO_WORD_BOUNDARY:
+	case ERO_NOT_WORD_BOUNDARY:
+	{
+		const bool before = pos > 0 && isWordChar(Text[pos - 1]);
+		const bool after = pos < TextLength && isWordChar(Text[pos]);
+		return (before != after) == (node.LeafOp == ERO_WORD_BOUNDARY) ? pos : -1;
+	}
+	case ERO_BALANCED:
+	{
+		if (pos >= TextLength || Text[pos] != node.A)
+			return -1;
+		int open = 1;
+		for (int i = pos + 1; i < TextLength; ++i)
+		{
+			if (Text[i] == node.B)
 			{
-			case ERO_CHAR:
-				ok = pos < TextLength && Text[pos] == in.A;
-				++pos;
-				++pc;
-				break;
-			case ERO_ANY:
-				ok = pos < TextLength;
-				++pos;
-				++pc;
-				break;
-			case ERO_CLASS:
-				ok = pos < TextLength && Program.Classes[in.A].test(Text[pos]);
-				++pos;
-				++pc;
-				break;
-			case ERO_BEGIN:
-				ok = pos == 0;
-				++pc;
-				break;
-			case ERO_END:
-				ok = pos == TextLength;
-				++pc;
-				break;
-			case ERO_WORD_BOUNDARY:
-			case ERO_NOT_WORD_BOUNDARY:
-			{
-				const bool before = pos > 0 && isWordChar(Text[pos - 1]);
-				const bool after = pos < TextLength && isWordChar(Text[pos]);
-				ok = (before != after) == (in.Op == ERO_WORD_BOUNDARY);
-				++pc;
-				break;
+				if (--open == 0)
+					return i + 1;
 			}
-			case ERO_SPLIT:
-				Stack.push_back({in.B, pos});
-				pc = in.A;
-				break;
-			case ERO_JUMP:
-				pc = in.A;
-				break;
-			case ERO_SAVE:
-				Stack.push_back({-in.A - 1, Slots[in.A]});
-				Slots[in.A] = pos;
-				++pc;
-				break;
-			case ERO_CHECK_PROGRESS:
-				ok = Slots[in.A] != pos;
-				++pc;
-				break;
-			case ERO_MATCH:
-				if (!wholeText || pos == TextLength)
-					return ERR_MATCH;
-				ok = false;
-				break;
-			}
-			if (!ok)
-				break;
+			else if (Text[i] == node.A)
+				++open;
+		}
+		return -1;
+	}
+	}
+	return -1;
+}
+
+int CRegexp::matchSequence(const SRegexpNode& node, int pos, const SFollow* follow)
+{
+	const size_t n = node.Children.size();
+	// follows[k]: what comes after child k
+	std::vector<SFollow> links(n);
+	std::vector<const SFollow*> follows(n);
+	const SFollow* after = follow;
+	for (size_t k = n; k-- > 0;)
+	{
+		follows[k] = after;
+		links[k] = {node.Children[k].get(), after};
+		after = &links[k];
+	}
+	for (size_t k = 0; k < n && pos >= 0; ++k)
+		pos = matchNode(*node.Children[k], pos, follows[k]);
+	return pos;
+}
+
+int CRegexp::matchRepeat(const SRegexpNode& node, int pos, const SFollow* follow)
+{
+	const SRegexpNode& body = *node.Children[0];
+	// A following repetition that may match nothing is no reason to stop.
+	const bool checkStop = follow && !(follow->Node->Kind == SRegexpNode::EK_REPEAT && follow->Node->Min == 0);
+	int count = 0;
+	while (node.Max < 0 || count < node.Max)
+	{
+		const int end = matchNode(body, pos, follow);
+		if (end < 0)
+			break;
+		++count;
+		const bool progressed = end != pos;
+		pos = end;
+		if (checkStop && count >= node.Min && matchNode(*follow->Node, pos, follow->Next) >= 0)
+			break;
+		if (pos >= TextLength)
+			break;
+		if (!progressed)
+		{
+			// every further round would match the same empty text
+			count = std::max(count, node.Min);
+			break;
 		}
 	}
-	return ERR_NO_MATCH;
+	if (Aborted || count < node.Min)
+		return -1;
+	return pos;
 }
 
 } // end namespace sqstd

@@ -25,7 +25,10 @@ struct SRegexpMatch
 	int End;
 };
 
-//! A compiled regular expression and a bounded backtracking matcher.
+//! A compiled regular expression and the standard library's matcher: greedy,
+//! without backtracking. A repetition stops as soon as it has its minimum
+//! count and the element after it matches at the current position; an
+//! alternative that matches is kept. Work and recursion are bounded.
 class CRegexp
 {
 public:
@@ -47,23 +50,29 @@ public:
 	void setStepLimit(size_t steps) { StepLimit = steps; }
 
 private:
-	struct SBacktrack
+	//! The element after the one being matched, and what follows that one.
+	struct SFollow
 	{
-		int Pc;    //!< >= 0: resume at Pc; < 0: restore slot -Pc-1
-		int Value; //!< position to resume at, or the slot's old value
+		const SRegexpNode* Node;
+		const SFollow* Next;
 	};
 
+	int matchNode(const SRegexpNode& node, int pos, const SFollow* follow);
+	int matchLeaf(const SRegexpNode& node, int pos) const;
+	int matchSequence(const SRegexpNode& node, int pos, const SFollow* follow);
+	int matchRepeat(const SRegexpNode& node, int pos, const SFollow* follow);
 	ERegexpResult run(size_t start, bool wholeText);
 
 	SRegexpProgram Program;
 	std::string Error;
 	bool Compiled = false;
 	std::vector<int> Slots;
-	std::vector<SBacktrack> Stack;
 	const unsigned char* Text = nullptr;
 	int TextLength = 0;
 	size_t Steps = 0;
 	size_t StepLimit = 10000000;
+	int Depth = 0;
+	bool Aborted = false;
 };
 
 } // end namespace sqstd

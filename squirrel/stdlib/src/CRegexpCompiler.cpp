@@ -9,51 +9,8 @@ namespace
 {
 //! Deeper nesting is refused so that parsing and emitting cannot exhaust the native stack.
 const int MaxNesting = 200;
-//! Upper bound on the program: counted repetitions multiply the code size.
-const size_t MaxInstructions = 20000;
 const int MaxRepeatCount = 65535;
 }
-
-struct SRegexpNode
-{
-	enum EKind { EK_EMPTY, EK_LEAF, EK_CONCAT, EK_ALTERNATION, EK_GROUP, EK_REPEAT };
-
-	explicit SRegexpNode(EKind kind) : Kind(kind) {}
-
-	bool isNullable() const
-	{
-		switch (Kind)
-		{
-		case EK_EMPTY:
-			return true;
-		case EK_LEAF:
-			return LeafOp != ERO_CHAR && LeafOp != ERO_ANY && LeafOp != ERO_CLASS;
-		case EK_CONCAT:
-			for (const auto& c : Children)
-				if (!c->isNullable())
-					return false;
-			return true;
-		case EK_ALTERNATION:
-			for (const auto& c : Children)
-				if (c->isNullable())
-					return true;
-			return false;
-		case EK_GROUP:
-			return Children[0]->isNullable();
-		case EK_REPEAT:
-			return Min == 0 || Children[0]->isNullable();
-		}
-		return true;
-	}
-
-	EKind Kind;
-	ERegexpOp LeafOp = ERO_MATCH;
-	int A = 0;
-	int Group = 0;
-	int Min = 0;
-	int Max = 0; //!< -1: unbounded
-	std::vector<std::unique_ptr<SRegexpNode>> Children;
-};
 
 namespace
 {
@@ -93,12 +50,10 @@ bool CRegexpCompiler::compile(const char* pattern, size_t length, SRegexpProgram
 	if (Pos < Length)
 		return fail("unmatched ')'");
 
-	// Whole-match bounds live in slots 0 and 1.
-	append(ERO_SAVE, 0);
-	if (!emit(*root))
-		return false;
-	append(ERO_SAVE, 1);
-	append(ERO_MATCH);
+	// The whole match is capture 0.
+	out.Root = std::make_unique<SRegexpNode>(SRegexpNode::EK_GROUP);
+	out.Root->Group = 0;
+	out.Root->Children.push_back(std::move(root));
 	return Error.empty();
 }
 
@@ -247,7 +202,7 @@ std::unique_ptr<SRegexpNode> CRegexpCompiler::parseQuantifier(std::unique_ptr<SR
 		return atom;
 	}
 
-	if (atom->Kind == SRegexpNode::EK_LEAF && atom->isNullable())
+	if (atom->isZeroWidthLeaf())
 	{
 		fail("nothing to repeat");
 		return nullptr;
@@ -333,6 +288,18 @@ std::unique_ptr<SRegexpNode> CRegexpCompiler::parseEscape()
 		return makeLeaf(ERO_WORD_BOUNDARY);
 	if (e == 'B')
 		return makeLeaf(ERO_NOT_WORD_BOUNDARY);
+	if (e == 'm')
+	{
+		if (Pos + 2 > Length)
+		{
+			fail("balanced match expects two delimiter characters");
+			return nullptr;
+		}
+		auto n = makeLeaf(ERO_BALANCED, static_cast<unsigned char>(Pattern[Pos]));
+		n->B = static_cast<unsigned char>(Pattern[Pos + 1]);
+		Pos += 2;
+		return n;
+	}
 	std::bitset<256> set;
 	if (addPredefinedClass(e, set))
 		return makeLeaf(ERO_CLASS, addClass(set));
@@ -405,115 +372,6 @@ std::unique_ptr<SRegexpNode> CRegexpCompiler::parseClass()
 	if (negate)
 		set.flip();
 	return makeLeaf(ERO_CLASS, addClass(set));
-}
-
-int CRegexpCompiler::append(ERegexpOp op, int a, int b)
-{
-	if (Program->Code.size() >= MaxInstructions)
-	{
-		fail("pattern too large");
-		return -1;
-	}
-	Program->Code.push_back({op, a, b});
-	return static_cast<int>(Program->Code.size() - 1);
-}
-
-bool CRegexpCompiler::emit(const SRegexpNode& node)
-{
-	if (!Error.empty())
-		return false;
-	switch (node.Kind)
-	{
-	case SRegexpNode::EK_EMPTY:
-		return true;
-	case SRegexpNode::EK_LEAF:
-		return append(node.LeafOp, node.A) >= 0;
-	case SRegexpNode::EK_CONCAT:
-		for (const auto& c : node.Children)
-			if (!emit(*c))
-				return false;
-		return true;
-	case SRegexpNode::EK_ALTERNATION:
-	{
-		std::vector<int> jumps;
-		for (size_t i = 0; i < node.Children.size(); ++i)
-		{
-			int split = -1;
-			if (i + 1 < node.Children.size())
-			{
-				split = append(ERO_SPLIT);
-				if (split < 0)
-					return false;
-				Program->Code[split].A = split + 1;
-			}
-			if (!emit(*node.Children[i]))
-				return false;
-			if (split >= 0)
-			{
-				const int jump = append(ERO_JUMP);
-				if (jump < 0)
-					return false;
-				jumps.push_back(jump);
-				Program->Code[split].B = static_cast<int>(Program->Code.size());
-			}
-		}
-		for (int j : jumps)
-			Program->Code[j].A = static_cast<int>(Program->Code.size());
-		return true;
-	}
-	case SRegexpNode::EK_GROUP:
-		if (node.Group < 0)
-			return emit(*node.Children[0]);
-		return append(ERO_SAVE, 2 * node.Group) >= 0 && emit(*node.Children[0]) &&
-			append(ERO_SAVE, 2 * node.Group + 1) >= 0;
-	case SRegexpNode::EK_REPEAT:
-		return emitRepeat(node);
-	}
-	return false;
-}
-
-bool CRegexpCompiler::emitRepeat(const SRegexpNode& node)
-{
-	const SRegexpNode& body = *node.Children[0];
-	for (int i = 0; i < node.Min; ++i)
-		if (!emit(body))
-			return false;
-
-	if (node.Max < 0)
-	{
-		const int loop = append(ERO_SPLIT);
-		if (loop < 0)
-			return false;
-		Program->Code[loop].A = loop + 1;
-		if (body.isNullable())
-		{
-			// An iteration that consumes nothing must not loop again.
-			const int slot = 2 * (Program->GroupCount + 1) + Program->MarkCount++;
-			if (append(ERO_SAVE, slot) < 0 || !emit(body) || append(ERO_CHECK_PROGRESS, slot) < 0)
-				return false;
-		}
-		else if (!emit(body))
-			return false;
-		if (append(ERO_JUMP, loop) < 0)
-			return false;
-		Program->Code[loop].B = static_cast<int>(Program->Code.size());
-		return true;
-	}
-
-	std::vector<int> splits;
-	for (int i = node.Min; i < node.Max; ++i)
-	{
-		const int split = append(ERO_SPLIT);
-		if (split < 0)
-			return false;
-		Program->Code[split].A = split + 1;
-		splits.push_back(split);
-		if (!emit(body))
-			return false;
-	}
-	for (int s : splits)
-		Program->Code[s].B = static_cast<int>(Program->Code.size());
-	return true;
 }
 
 } // end namespace sqstd

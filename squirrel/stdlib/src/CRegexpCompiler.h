@@ -10,12 +10,10 @@
 namespace sqstd
 {
 
-struct SRegexpNode;
-
 //! Translates a pattern in the library's syntax into a matcher program.
 /** Syntax: \ quotes, ^ $ . | ( ) (?: ) [] classes, greedy * + ? {n} {n,} {n,m},
 escapes \t \n \r \f, classes \a \A \w \W \s \S \d \D \x \X \c \C \p \P \l \u,
-word boundaries \b \B. */
+word boundaries \b \B, balanced runs \mXY. */
 class CRegexpCompiler
 {
 public:
@@ -33,10 +31,6 @@ private:
 	bool parseNumber(int& value);
 	bool addPredefinedClass(char c, std::bitset<256>& set) const;
 	int addClass(const std::bitset<256>& set);
-
-	bool emit(const SRegexpNode& node);
-	bool emitRepeat(const SRegexpNode& node);
-	int append(ERegexpOp op, int a = 0, int b = 0);
 	bool fail(const char* message);
 
 	const char* Pattern = nullptr;

@@ -188,9 +188,10 @@ SQInteger streamSeek(HSQUIRRELVM v)
 	default:
 		return sq_throwerror(v, "invalid origin");
 	}
-	if (!s->seek(offset, o))
-		return sq_throwerror(v, "seek failed");
-	return 0;
+	// 0 on success, -1 when the target lies outside the stream, as the
+	// reference library answers
+	sq_pushinteger(v, s->seek(offset, o) ? 0 : -1);
+	return 1;
 }
 
 SQInteger streamTell(HSQUIRRELVM v)

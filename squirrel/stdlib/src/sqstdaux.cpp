@@ -6,6 +6,18 @@ namespace
 
 //! Levels whose locals are listed; deeper frames only appear in the call stack.
 const SQInteger MaxLocalLevels = 10;
+//! Longer strings are cut in reports: an error must not print megabytes.
+const int MaxShownChars = 200;
+
+//! Prints a string value shortened to MaxShownChars, saying how much was left out.
+void printShortened(HSQUIRRELVM v, SQPRINTFUNCTION pf, const char* before, const SQChar* s, SQInteger length,
+	const char* after)
+{
+	if (length <= MaxShownChars)
+		pf(v, "%s%s%s", before, s, after);
+	else
+		pf(v, "%s%.*s...%s (%d characters)", before, MaxShownChars, s, after, static_cast<int>(length));
+}
 
 SQPRINTFUNCTION errorOutput(HSQUIRRELVM v)
 {
@@ -42,8 +54,11 @@ void printLocal(HSQUIRRELVM v, SQPRINTFUNCTION pf, const SQChar* name)
 	case OT_STRING:
 	{
 		const SQChar* s = nullptr;
-		sq_getstring(v, -1, &s);
-		pf(v, "[%s] \"%s\"\n", name, s);
+		SQInteger length = 0;
+		sq_getstringandsize(v, -1, &s, &length);
+		pf(v, "[%s] ", name);
+		printShortened(v, pf, "\"", s, length, "\"");
+		pf(v, "\n");
 		break;
 	}
 	case OT_USERPOINTER: pf(v, "[%s] USERPOINTER\n", name); break;
@@ -67,8 +82,12 @@ SQInteger runtimeErrorHandler(HSQUIRRELVM v)
 	if (!pf)
 		return 0;
 	const SQChar* message = nullptr;
-	if (sq_gettop(v) >= 2 && SQ_SUCCEEDED(sq_getstring(v, 2, &message)))
-		pf(v, "\nAN ERROR HAS OCCURED [%s]\n", message);
+	SQInteger length = 0;
+	if (sq_gettop(v) >= 2 && SQ_SUCCEEDED(sq_getstringandsize(v, 2, &message, &length)))
+	{
+		printShortened(v, pf, "\nAN ERROR HAS OCCURED [", message, length, "]");
+		pf(v, "\n");
+	}
 	else
 		pf(v, "\nAN ERROR HAS OCCURED [unknown]\n");
 	sqstd_printcallstack(v);

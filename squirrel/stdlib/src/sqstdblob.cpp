@@ -130,6 +130,12 @@ SQInteger blobGet(HSQUIRRELVM v)
 	CBlob* b = getBlob(v, 1);
 	if (!b)
 		return throwNotBlob(v);
+	// any other key: throwing null lets the built-in instance methods answer
+	if (sq_gettype(v, 2) != OT_INTEGER)
+	{
+		sq_pushnull(v);
+		return sq_throwobject(v);
+	}
 	const SQInteger idx = byteIndex(v, b);
 	if (idx < 0)
 		return SQ_ERROR;

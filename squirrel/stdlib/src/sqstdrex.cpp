@@ -34,7 +34,7 @@ SQInteger throwNotRegexp(HSQUIRRELVM v)
 
 SQInteger throwTooComplex(HSQUIRRELVM v)
 {
-	return sq_throwerror(v, "regexp: too much backtracking (pattern too complex for this text)");
+	return sq_throwerror(v, "regexp: step limit reached (pattern too complex for this text)");
 }
 
 SQInteger releaseRex(SQUserPointer p, SQInteger)

@@ -89,6 +89,8 @@ SQInteger stringSplit(HSQUIRRELVM v)
 	SQInteger separatorCount = 0;
 	sq_getstringandsize(v, 2, &s, &length);
 	sq_getstringandsize(v, 3, &separators, &separatorCount);
+	if (separatorCount == 0)
+		return sq_throwerror(v, "empty separators string");
 	sq_newarray(v, 0);
 	SQInteger start = 0;
 	for (SQInteger i = 0; i <= length; ++i)
@@ -96,6 +98,12 @@ SQInteger stringSplit(HSQUIRRELVM v)
 		const bool atSeparator = i < length && std::memchr(separators, s[i], static_cast<size_t>(separatorCount));
 		if (i < length && !atSeparator)
 			continue;
+		// like the reference library (strtok): empty fields are dropped
+		if (i == start)
+		{
+			start = i + 1;
+			continue;
+		}
 		sq_pushstring(v, s + start, i - start);
 		sq_arrayappend(v, -2);
 		start = i + 1;
@@ -115,21 +123,15 @@ SQInteger stringEscape(HSQUIRRELVM v)
 		for (SQInteger i = 0; i < length; ++i)
 		{
 			const unsigned char c = static_cast<unsigned char>(s[i]);
+			// printable ASCII stays (quotes and backslash escaped); everything
+			// else, tab and new line included, becomes \x and two hex digits
 			switch (c)
 			{
-			case '\a': out += "\\a"; break;
-			case '\b': out += "\\b"; break;
-			case '\t': out += "\\t"; break;
-			case '\n': out += "\\n"; break;
-			case '\v': out += "\\v"; break;
-			case '\f': out += "\\f"; break;
-			case '\r': out += "\\r"; break;
 			case '\\': out += "\\\\"; break;
 			case '"': out += "\\\""; break;
 			case '\'': out += "\\'"; break;
-			case '\0': out += "\\0"; break;
 			default:
-				if (c < 32 || c == 127)
+				if (c < 32 || c > 126)
 				{
 					char hex[8];
 					std::snprintf(hex, sizeof(hex), "\\x%02x", c);

@@ -42,6 +42,19 @@ TEST(AuxLib, runtimeErrorPrintsMessageCallStackAndLocals)
 	EXPECT_LT(tail.find("[b] \"text\"\n"), tail.find("[f] 1.5\n"));
 }
 
+TEST(AuxLib, longValuesAreShortenedInTheReport)
+{
+	CScriptHarness h;
+	EXPECT_FALSE(h.runReportingErrors("local big = \"\";\nfor (local i = 0; i < 17; i++) big += big + \"ab\";\n"
+									   "throw big;\n"));
+	const std::string& out = h.Output;
+	// 2^18 - 2 characters: the message and the local are cut to 200 each
+	EXPECT_LT(out.size(), 2000u) << out.size();
+	EXPECT_NE(out.find("...] (262142 characters)\n"), std::string::npos) << out.substr(0, 400);
+	EXPECT_NE(out.find("[big] \"abab"), std::string::npos);
+	EXPECT_NE(out.find("...\" (262142 characters)\n"), std::string::npos);
+}
+
 TEST(AuxLib, nonStringErrorIsReportedAsUnknown)
 {
 	CScriptHarness h;

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Class, BlobLib, ::testing::Values(
 		"-2 65535 -1 44 6"},
 	SScriptCase{"local b = blob(); b.writen(1.5, 'f'); b.writen(-0.25, 'd'); b.seek(0);"
 		"print(format(\"%.2f %.2f %d\", b.readn('f'), b.readn('d'), b.len()))", "1.50 -0.25 12"},
+	SScriptCase{"local b = blob(2); print(b.seek(3) + \" \" + b.seek(-1, 'c') + \" \" + b.seek(2) + \" \" + b.tell())", "-1 -1 0 2"},
 	SScriptCase{"local b = blob(8); b.seek(-2, 'e'); print(b.tell()); b.seek(1, 'c'); print(b.tell()); b.seek(3); print(b.tell())",
 		"673"},
 	SScriptCase{"local b = blob(2); b[1] = 0xff; b[0] = 256 + 7; print(b[0] + \" \" + b[1])", "7 255"},
@@ -76,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(BadInput, BlobLibErrors, ::testing::Values(
 	SScriptErrorCase{"local b = blob(2); b[-1] = 0", "index out of range"},
 	SScriptErrorCase{"local b = blob(2); print(b.nothing)", "nothing"},
 	SScriptErrorCase{"blob(-1)", "negative size"},
-	SScriptErrorCase{"local b = blob(2); b.seek(3)", "seek failed"},
 	SScriptErrorCase{"local b = blob(2); b.seek(0, 'x')", "invalid origin"},
 	SScriptErrorCase{"local b = blob(2); b.resize(-1)", "negative size"},
 	SScriptErrorCase{"local b = blob(2); b.writeblob(\"text\")", "parameter"},

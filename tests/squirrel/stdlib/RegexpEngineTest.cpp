@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Syntax, RegexpSearch, ::testing::Values(
 	SSearchCase{"a{2,}", "aaaaa", 0, 5},
 	SSearchCase{"a{2,3}", "aaaaa", 0, 3},
 	SSearchCase{"xa{2,3}", "xa", -1, 0},
-	SSearchCase{"a.*b", "a1b2b3", 0, 5},
+	// a repetition stops once the element after it matches
+	SSearchCase{"a.*b", "a1b2b3", 0, 3},
+	SSearchCase{"a+ab", "aaab", 1, 4},
+	SSearchCase{"a{2,}b", "aaab", 0, 4},
+	SSearchCase{"x.*", "xyz", 0, 3},
+	SSearchCase{"\\m()", "f(a(b)c)d", 1, 8},
+	SSearchCase{"\\m()", "f(a(b c", -1, 0},
+	SSearchCase{"\\m<>x", "<<>>x", 0, 5},
 	SSearchCase{"(ab)+", "ababab!", 0, 6},
 	SSearchCase{"(?:ab)+c", "ababc", 0, 5},
 	SSearchCase{"[abc]+", "xxbcay", 2, 5},
@@ -100,7 +107,10 @@ TEST(RegexpEngine, matchRequiresTheWholeText)
 	struct { const char* Pattern; const char* Text; bool Matches; } cases[] = {
 		{"a*", "aaa", true},
 		{"a*", "aab", false},
-		{"a|ab", "ab", true},
+		// the first alternative that matches is kept: no backtracking into it
+		{"a|ab", "ab", false},
+		{"ab|a", "ab", true},
+		{"a+ab", "aaab", false},
 		{"[0-9]+", "123", true},
 		{"[0-9]+", "123x", false},
 		{"x(ab)*", "xabab", true},
@@ -188,27 +198,52 @@ TEST(RegexpEngine, deepNestingIsRefusedNotRecursedInto)
 	EXPECT_EQ(re.getError(), "too many nested groups");
 }
 
-TEST(RegexpEngine, hugeCountedRepetitionIsRefused)
+TEST(RegexpEngine, capturesStopWhereTheNextElementMatches)
 {
-	const std::string pattern = "(a{1000}){1000}";
 	CRegexp re;
-	EXPECT_FALSE(re.compile(pattern.data(), pattern.size()));
-	EXPECT_EQ(re.getError(), "pattern too large");
+	const std::string pattern = "(.*),(.*)";
+	ASSERT_TRUE(re.compile(pattern.data(), pattern.size()));
+	const std::string text = "a,b,c";
+	ASSERT_EQ(re.search(text.data(), text.size(), 0), sqstd::ERR_MATCH);
+	EXPECT_EQ(re.getSubExp(1).Begin, 0);
+	EXPECT_EQ(re.getSubExp(1).End, 1);
+	EXPECT_EQ(re.getSubExp(2).Begin, 2);
+	EXPECT_EQ(re.getSubExp(2).End, 5);
 }
 
-TEST(RegexpEngine, pathologicalBacktrackingStopsWithAnError)
+TEST(RegexpEngine, balancedMatchNeedsTwoDelimiters)
+{
+	CRegexp re;
+	EXPECT_FALSE(re.compile("\\m(", 3));
+	EXPECT_FALSE(re.getError().empty());
+}
+
+TEST(RegexpEngine, stepBudgetStopsCostlySearches)
 {
 	struct { const char* Pattern; size_t Repeat; } cases[] = {
-		{"(a*)*b", 40}, {"(a|a)*b", 40}, {"(a+)+b", 40}, {"(a|aa)*c", 60},
+		{"(a*)*b", 20000}, {"(a|a)*b", 20000}, {"(a+)+b", 20000}, {"a*a*a*b", 20000},
 	};
 	for (const auto& c : cases)
 	{
 		CRegexp re;
 		ASSERT_TRUE(re.compile(c.Pattern, std::string(c.Pattern).size()));
+		re.setStepLimit(100000);
 		const std::string text(c.Repeat, 'a');
 		EXPECT_EQ(re.search(text.data(), text.size(), 0), sqstd::ERR_TOO_COMPLEX) << c.Pattern;
-		EXPECT_EQ(re.match(text.data(), text.size()), sqstd::ERR_TOO_COMPLEX) << c.Pattern;
+		// short texts finish within the budget: the matcher never backtracks
+		const std::string small(40, 'a');
+		EXPECT_EQ(re.search(small.data(), small.size(), 0), sqstd::ERR_NO_MATCH) << c.Pattern;
 	}
+}
+
+TEST(RegexpEngine, emptyRepeatedBodyEndsTheLoop)
+{
+	CRegexp re;
+	const std::string pattern = "(a?){3}b|(\\b)*x";
+	ASSERT_TRUE(re.compile(pattern.data(), pattern.size()));
+	const std::string text = "b x";
+	EXPECT_EQ(re.search(text.data(), text.size(), 0), sqstd::ERR_MATCH);
+	EXPECT_EQ(re.getSubExp(0).Begin, 0);
 }
 
 TEST(RegexpEngine, longLinearInputStaysWithinTheBudget)

@@ -83,6 +83,15 @@ TEST(SqInterpreter, runtimeErrorReportShowsTheCallStack)
 	EXPECT_NE(r.Err.find("[n] 5\n"), std::string::npos) << r.Err;
 }
 
+TEST(SqInterpreter, threadsCallingThreadsEndInAStackOverflowError)
+{
+	CTempDir dir;
+	writeFileBytes(dir.path("hop.nut"), "function hop(n) { return newthread(hop).call(n + 1); }\nhop(0);\n");
+	const SRunResult r = runSq(dir, "hop.nut");
+	EXPECT_EQ(r.Status, 1);
+	EXPECT_NE(r.Err.find("AN ERROR HAS OCCURED [stack overflow]"), std::string::npos) << r.Err.substr(0, 400);
+}
+
 TEST(SqInterpreter, compilesToBytecodeThatRunsLikeTheSource)
 {
 	CTempDir dir;

@@ -34,9 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Helpers, StringLib, ::testing::Values(
 	SScriptCase{"print(\"[\" + rstrip(\"  ab  \") + \"]\")", "[  ab]"},
 	SScriptCase{"print(\"[\" + strip(\"   \") + \"]\")", "[]"},
 	SScriptCase{"local a = split(\"1.2-3;4/5\",\".-/;\"); print(a.len() + \":\"); foreach (x in a) print(x + \",\")", "5:1,2,3,4,5,"},
-	SScriptCase{"local a = split(\"a,,b\", \",\"); print(a.len() + \" [\" + a[1] + \"]\")", "3 []"},
+	SScriptCase{"local a = split(\"a,,b,\", \",\"); print(a.len() + \" [\" + a[1] + \"]\")", "2 [b]"},
+	SScriptCase{"print(split(\"\", \",\").len() + \" \" + split(\",;,\", \",;\").len())", "0 0"},
 	SScriptCase{"local a = split(\"abc\", \",\"); print(a.len() + \" \" + a[0])", "1 abc"},
-	SScriptCase{"print(escape(\"a\\\"b\\n\\t\\\\'\"))", "a\\\"b\\n\\t\\\\\\'"},
+	SScriptCase{"print(escape(\"a\\\"b\\n\\t\\\\'\"))", "a\\\"b\\x0a\\x09\\\\\\'"},
+	SScriptCase{"print(escape(\"\\r\\x7f\\xe9 ~\"))", "\\x0d\\x7f\\xe9 ~"},
 	SScriptCase{"print(escape(\"x\\x01y\"))", "x\\x01y"},
 	SScriptCase{"print(startswith(\"hello\", \"he\") + \" \" + startswith(\"hello\", \"lo\") + \" \" + startswith(\"he\", \"hello\"))",
 		"true false false"},
@@ -65,8 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Regexp, StringLib, ::testing::Values(
 	SScriptCase{"local ex = regexp(\"\\\\d+\"); print(ex.match(\"123\") + \" \" + ex.match(\"12a\"))", "true false"},
 	SScriptCase{"print(regexp(\"(a)(b(c))\").subexpcount() + \" \" + regexp(\"abc\").subexpcount())", "4 1"},
 	SScriptCase{"print(typeof regexp(\"a\"))", "regexp"},
-	SScriptCase{"local ok = false; try { regexp(\"(a*)*b\").match(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"); }"
-		" catch (e) { ok = e.find(\"backtracking\") != null; } print(ok)", "true"}));
+	SScriptCase{"local s = \"\"; for (local i = 0; i < 13; i++) s += s + \"a\";"
+		"local ok = false; try { regexp(\"(a*)*b\").search(s); }"
+		" catch (e) { ok = e.find(\"step limit\") != null; } print(ok)", "true"},
+	// the library's matcher: a repetition stops where the next element matches
+	SScriptCase{"local c = regexp(\"(.*),(.*)\").capture(\"a,b,c\"); print(c[1].end + \" \" + regexp(\"a+ab\").match(\"aaab\"))",
+		"1 false"}));
 
 class StringLibErrors : public ::testing::TestWithParam<SScriptErrorCase>
 {
@@ -92,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(BadInput, StringLibErrors, ::testing::Values(
 	SScriptErrorCase{"regexp(\"a**\")", "invalid regexp"},
 	SScriptErrorCase{"regexp(\"a\").search(\"abc\", 4)", "invalid starting position"},
 	SScriptErrorCase{"regexp(\"a\").capture(\"abc\", -1)", "invalid starting position"},
-	SScriptErrorCase{"regexp(\"(a|aa)*c\").search(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\")", "backtracking"},
-	SScriptErrorCase{"split(\"a\")", "parameters"}));
+	SScriptErrorCase{"local s = \"\"; for (local i = 0; i < 13; i++) s += s + \"a\"; regexp(\"(a|aa)*c\").search(s)", "step limit"},
+	SScriptErrorCase{"split(\"a\")", "parameters"},
+	SScriptErrorCase{"split(\"a\", \"\")", "empty separators string"}));
 
 TEST(StringLibApi, formatWritesIntoTheScratchPad)
 {

@@ -10,7 +10,7 @@ a.b <- b; b.a <- a;
 a = null; b = null;
 print((collectgarbage() >= 2) + "\n");
 print(array(2, "z")[1] + " " + array(3).len() + "\n");
-local info = getstackinfos(0);
+local info = getstackinfos(1);
 print(info.func + " " + info.line + "\n");
 print(type(null) + " " + (_charsize_) + " " + (typeof _version_) + "\n");
 seterrorhandler(function(e) {});
