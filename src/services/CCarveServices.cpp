@@ -1,6 +1,7 @@
 #include "services/CCarveServices.h"
 
 #include "platform/CUserSettingsStore.h"
+#include "script/CSquirrelScriptEngine.h"
 
 #include <IrrlichtDevice.h>
 #include <audrel/ISoundEngine.h>
@@ -84,9 +85,10 @@ physics::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool)
 	return nullptr;
 }
 
-IScriptEngine* CCarveServices::createScriptEngine(bool, bool)
+IScriptEngine* CCarveServices::createScriptEngine(bool standardLibraries, bool scriptApi)
 {
-	return nullptr;
+	// Engines made here play no sound.
+	return new CSquirrelScriptEngine(Device, nullptr, standardLibraries, scriptApi);
 }
 
 void* CCarveServices::reservedA(u32, u32, u32, u32, u32, u32)

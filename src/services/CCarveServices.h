@@ -29,7 +29,7 @@ public:
 	//! Null until the physics simulation is part of this player.
 	physics::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) override;
 
-	//! Null until the script engine is part of this player.
+	//! A new engine for the device, without sound; the caller drops it.
 	IScriptEngine* createScriptEngine(bool standardLibraries, bool scriptApi) override;
 
 	void* reservedA(u32, u32, u32, u32, u32, u32) override;
