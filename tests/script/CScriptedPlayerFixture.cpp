@@ -48,7 +48,8 @@ void CScriptedPlayerFixture::start(const Bytes& document, const char* scriptPath
 {
 	const std::string program = Directory.write("program", F::nullRendererProgram(document));
 	Clock = new CManualClock();
-	Sound = new CRecordingSoundEngine();
+	if (!Sound)
+		Sound = new CRecordingSoundEngine();
 	SPlayerEnvironment environment;
 	environment.ExecutablePath = program.c_str();
 	environment.Clock = Clock;

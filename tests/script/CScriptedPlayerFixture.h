@@ -26,6 +26,7 @@ protected:
 	void TearDown() override;
 
 	//! Starts the player on the document; scriptPath is the -script: option.
+	//! A Sound set before is the player's sound engine; else a silent one.
 	void start(const Bytes& document, const char* scriptPath = nullptr);
 
 	//! Two scenes: "Room" (camera "eye", mesh "box" with a child mesh "lid",
