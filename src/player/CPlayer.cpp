@@ -5,12 +5,13 @@
 #include "platform/CExecutablePath.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "player/CDeviceCreator.h"
+#include "player/CPlayerScriptNatives.h"
 #include "scene/CVorn3DScene.h"
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"
 #include "script/CVornVariable.h"
-#include "script/IScriptEngine.h"
+#include "script/CSquirrelScriptEngine.h"
 #include "services/CCarveServices.h"
 
 #include <audrel/audrel.h>
@@ -138,6 +139,9 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	CloseOnEscape = true;
 	updateWindowCaption(false);
 
+	ScriptEngine = new CSquirrelScriptEngine(Device, SoundEngine, true, true);
+	CPlayerScriptNatives::registerOn(*ScriptEngine);
+
 	activateScene(Document->getStartScene());
 
 	applyScriptFile(scriptPath);
@@ -159,12 +163,14 @@ CPlayer::~CPlayer()
 		SoundEngine->drop();
 	if (CurrentSceneManager)
 		CurrentSceneManager->drop();
+	// The script engine holds the current scene manager; released first, it
+	// lets the scenes go with the document.
+	if (ScriptEngine)
+		ScriptEngine->drop();
 	// The document's scenes go with it; their scene managers hold the
 	// behaviours, which must not outlive the engine they use.
 	if (Document)
 		Document->drop();
-	if (ScriptEngine)
-		ScriptEngine->drop();
 	if (Clock)
 		Clock->drop();
 	if (Device)
@@ -300,6 +306,31 @@ void CPlayer::setCloseOnEscape(bool close)
 {
 	CloseOnEscape = close;
 	updateWindowCaption(false);
+}
+
+void CPlayer::setScriptHandler(EScriptHandler handler, const c8* name)
+{
+	const core::stringc text(name ? name : "");
+	switch (handler)
+	{
+	case ESH_KEY_DOWN: KeyDownHandler = text; break;
+	case ESH_KEY_UP: KeyUpHandler = text; break;
+	case ESH_MOUSE_DOWN: MouseDownHandler = text; break;
+	case ESH_MOUSE_UP: MouseUpHandler = text; break;
+	case ESH_FRAME: FrameHandler = text; break;
+	}
+}
+
+const core::stringc& CPlayer::getScriptHandler(EScriptHandler handler) const
+{
+	switch (handler)
+	{
+	case ESH_KEY_DOWN: return KeyDownHandler;
+	case ESH_KEY_UP: return KeyUpHandler;
+	case ESH_MOUSE_DOWN: return MouseDownHandler;
+	case ESH_MOUSE_UP: return MouseUpHandler;
+	default: return FrameHandler;
+	}
 }
 
 void CPlayer::createDebugConsole()

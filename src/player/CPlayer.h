@@ -130,6 +130,21 @@ public:
 	bool getCloseOnEscape() const { return CloseOnEscape; }
 	void setCloseOnEscape(bool close);
 
+	//! The script functions the player calls by name; empty means none.
+	enum EScriptHandler
+	{
+		ESH_KEY_DOWN,
+		ESH_KEY_UP,
+		ESH_MOUSE_DOWN,
+		ESH_MOUSE_UP,
+		ESH_FRAME
+	};
+	void setScriptHandler(EScriptHandler handler, const irr::c8* name);
+	const irr::core::stringc& getScriptHandler(EScriptHandler handler) const;
+	irr::IScriptEngine* getScriptEngine() const { return ScriptEngine; }
+	//! True only while the frame handler runs: script drawing works only then.
+	bool isInFrameCallback() const { return InFrameCallback; }
+
 	//! The engine parameters the trailer and the command line ask for.
 	irr::SIrrlichtCreationParameters makeCreationParameters() const;
 

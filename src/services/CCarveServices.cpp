@@ -3,6 +3,7 @@
 #include "physics/CODEPhysicsSimulation.h"
 #include "platform/CDeviceClock.h"
 #include "platform/CUserSettingsStore.h"
+#include "script/CSquirrelScriptEngine.h"
 
 #include <IrrlichtDevice.h>
 #include <audrel/ISoundEngine.h>
@@ -93,9 +94,10 @@ tandril::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool noSimu
 	return simulation;
 }
 
-IScriptEngine* CCarveServices::createScriptEngine(bool, bool)
+IScriptEngine* CCarveServices::createScriptEngine(bool standardLibraries, bool scriptApi)
 {
-	return nullptr;
+	// Engines made here play no sound.
+	return new CSquirrelScriptEngine(Device, nullptr, standardLibraries, scriptApi);
 }
 
 void* CCarveServices::reservedA(u32, u32, u32, u32, u32, u32)

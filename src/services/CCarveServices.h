@@ -30,7 +30,7 @@ public:
 	//! the device's timer.
 	tandril::IPhysicsSimulation* createPhysicsSimulation(bool noSimulation) override;
 
-	//! Null until the script engine is part of this player.
+	//! A new engine for the device, without sound; the caller drops it.
 	IScriptEngine* createScriptEngine(bool standardLibraries, bool scriptApi) override;
 
 	void* reservedA(u32, u32, u32, u32, u32, u32) override;

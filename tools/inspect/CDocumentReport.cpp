@@ -198,8 +198,15 @@ ordered_json CDocumentReport::describe(const CVornDocument& document)
 	if (const CVornScene* start = document.getStartScene())
 		startScene = {{"index", document.getStartSceneIndex()}, {"name", start->getName().c_str()}};
 
+	// The first line tells which script a document carries without listing it.
+	const std::string script = document.getGlobalScript().c_str();
+	std::string firstLine = script.substr(0, script.find('\n'));
+	if (!firstLine.empty() && firstLine.back() == '\r')
+		firstLine.pop_back();
+
 	return {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
-		{"globalScriptBytes", document.getGlobalScript().size()}, {"embeddedFiles", files}, {"scenes", scenes}};
+		{"globalScriptBytes", document.getGlobalScript().size()}, {"globalScriptFirstLine", firstLine},
+		{"embeddedFiles", files}, {"scenes", scenes}};
 }
 
 void CDocumentReport::printText(const ordered_json& report, std::ostream& out)

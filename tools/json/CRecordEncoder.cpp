@@ -1,4 +1,5 @@
 #include "json/CRecordEncoder.h"
+#include "json/CScriptCompileCheck.h"
 
 #include "document/CVornRecordDescriptions.h"
 #include "document/CVornSerializer.h"
@@ -265,13 +266,21 @@ void CRecordEncoder::text(const char* name)
 	if (probing(name))
 		return;
 	std::string content;
+	std::string sourceName = name;
 	if (const json* v = field(name))
 	{
 		if (v->is_object() && v->size() == 1 && v->contains("file") && (*v)["file"].is_string())
-			content = Assets.text((*v)["file"].get<std::string>(), pointerOf(name));
+		{
+			sourceName = (*v)["file"].get<std::string>();
+			content = Assets.text(sourceName, pointerOf(name));
+		}
 		else if (!CJsonValues::toBytes(*v, content))
 			fail(name, "expected a string or {\"file\": PATH}");
 	}
+	// The text fields are scripts; the compiler finds their errors now
+	// rather than when the presentation plays.
+	if (std::string error; !CScriptCompileCheck::check(content, sourceName, error))
+		fail(name, error);
 	Writer->writeString(core::stringc(content.c_str(), u32(content.size())));
 }
 

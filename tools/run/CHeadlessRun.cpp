@@ -32,7 +32,8 @@ namespace
 {
 
 //! The engine's device creation, with its messages kept to warnings and
-//! errors (they reach the player's debug console).
+//! errors (they reach the player's debug console). Once the device exists,
+//! information is logged too: scripts print at that level.
 class CQuietDeviceFactory : public IDeviceFactory
 {
 public:
@@ -40,7 +41,10 @@ public:
 	{
 		SIrrlichtCreationParameters quiet = params;
 		quiet.LoggingLevel = ELL_WARNING;
-		return Engine.createDevice(quiet);
+		IrrlichtDevice* device = Engine.createDevice(quiet);
+		if (device && device->getLogger())
+			device->getLogger()->setLogLevel(ELL_INFORMATION);
+		return device;
 	}
 
 private:

@@ -1,0 +1,22 @@
+#ifndef TANDRIL_SCRIPT_CSCRIPTENGINENATIVES_H
+#define TANDRIL_SCRIPT_CSCRIPTENGINENATIVES_H
+
+namespace irr
+{
+class IScriptEngine;
+}
+
+namespace tandril
+{
+
+//! The eighteen tdb functions an engine registers itself: scene graph,
+//! properties, materials, animation, working directory and sound.
+class CScriptEngineNatives
+{
+public:
+	static void registerOn(irr::IScriptEngine& engine);
+};
+
+} // namespace tandril
+
+#endif
