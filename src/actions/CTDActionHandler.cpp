@@ -1,8 +1,9 @@
 #include "actions/CTDActionHandler.h"
 
+#include "format/EVornChunkTag.h"
 #include "actions/createActionByType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 
 #include <ILogger.h>
 #include <IrrlichtDevice.h>
@@ -118,7 +119,7 @@ ITDAction* CTDActionHandler::createAction(s32 type) const
 
 void CTDActionHandler::readContent(CVornDeserializer* reader)
 {
-	if (reader->readChunkHeader() != ListTag)
+	if (reader->readChunkHeader() != EVCT_ACTION_LIST)
 	{
 		reader->skipChunk();
 		return;
@@ -146,7 +147,7 @@ void CTDActionHandler::readActions(CVornDeserializer* reader, s32 end)
 {
 	while (reader->isInside(end))
 	{
-		if (reader->readChunkHeader() != ActionTag)
+		if (reader->readChunkHeader() != EVCT_ACTION)
 		{
 			reader->skipChunk();
 			continue;
@@ -167,10 +168,10 @@ void CTDActionHandler::readActions(CVornDeserializer* reader, s32 end)
 
 void CTDActionHandler::writeContent(CVornSerializer* writer) const
 {
-	writer->beginChunk(ListTag);
+	writer->beginChunk(EVCT_ACTION_LIST);
 	for (u32 i = 0; i < Actions.size(); ++i)
 	{
-		writer->beginChunk(ActionTag);
+		writer->beginChunk(EVCT_ACTION);
 		writer->writeInt(Actions[i]->getType());
 		Actions[i]->writeContent(writer);
 		writer->endChunk();

@@ -1,9 +1,10 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 #define TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 
+#include "format/EVornChunkTag.h"
 #include "actions/ITDAction.h"
 #include "actions/ITDActionHandler.h"
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <irrArray.h>
 
@@ -21,13 +22,11 @@ namespace tandril
 {
 
 //! The action list of a behaviour or a conditional action.
-/** In the document a list is one chunk (ListTag) holding one chunk
-(ActionTag) per action: the int32 type id, then the action's payload. */
+/** In the document a list is one chunk (EVCT_ACTION_LIST) holding one chunk
+(EVCT_ACTION) per action: the int32 type id, then the action's payload. */
 class CTDActionHandler : public ITDActionHandler, public IVornSerializationSupport
 {
 public:
-	static constexpr irr::u16 ListTag = 29;
-	static constexpr irr::u16 ActionTag = 30;
 
 	//! Lists nested inside actions (conditions within conditions) deeper
 	//! than this are skipped while reading, so that neither reading nor

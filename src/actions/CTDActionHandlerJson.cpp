@@ -1,7 +1,8 @@
 // The JSON form of an action list, beside CTDActionHandler's readContent and
 // writeContent: {"Actions": [{"type": "If", ...}, ...]}.
 #include "actions/CTDActionHandler.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/EVornChunkTag.h"
+#include "format/CVornRecordDescriptions.h"
 
 using namespace irr;
 
@@ -13,8 +14,8 @@ namespace
 
 void describeActionList(IVornRecordFields& f)
 {
-	f.fieldChunk(CTDActionHandler::ListTag, [&f] {
-		f.chunks(CTDActionHandler::ActionTag, "Actions", [&f] { f.typed(EVRF_ACTION, "type"); });
+	f.fieldChunk(EVCT_ACTION_LIST, [&f] {
+		f.chunks(EVCT_ACTION, "Actions", [&f] { f.typed(EVRF_ACTION, "type"); });
 	}, true);
 }
 

@@ -1,7 +1,7 @@
 // The JSON form of the if action, beside its readContent and writeContent;
 // its nested list, when there is one, sits under "Actions".
 #include "actions/ETDActionType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 using namespace irr;
 

@@ -2,9 +2,9 @@
 
 #include "actions/CTDVariableOperand.h"
 #include "actions/ETDActionType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
-#include "player/ITDControlInterface.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
+#include "script/ITDControlInterface.h"
 #include "script/ITDVariable.h"
 #include "script/truncateToInt.h"
 #include "services/CarveServices.h"

@@ -1,7 +1,7 @@
 // The JSON form of the set-or-change-a-variable action, beside its
 // readContent and writeContent.
 #include "actions/ETDActionType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 using namespace irr;
 

@@ -1,8 +1,8 @@
 #include "behaviours/CVornActionListField.h"
 
 #include "actions/CTDActionHandler.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "scene/CVornAttributes.h"
 
 using namespace irr;

@@ -1,6 +1,6 @@
 #include "behaviours/CVornActionListFieldJson.h"
 
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 namespace tandril
 {

@@ -2,7 +2,7 @@
 // writeContent.
 #include "behaviours/CVornActionListFieldJson.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 namespace tandril
 {

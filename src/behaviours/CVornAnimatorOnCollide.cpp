@@ -2,8 +2,8 @@
 
 #include "behaviours/CVornAnimationDrawing.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 
 #include <IAttributes.h>
 #include <ICameraSceneNode.h>

@@ -3,7 +3,7 @@
 #include "behaviours/CVornActionListFieldJson.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 namespace tandril
 {

@@ -2,8 +2,8 @@
 
 #include "behaviours/CVornKeyNames.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/EVornNodeType.h"
 
 #include <IAttributes.h>

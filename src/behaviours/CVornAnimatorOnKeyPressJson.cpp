@@ -4,7 +4,7 @@
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornKeyNames.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 using namespace irr;
 

@@ -1,8 +1,8 @@
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 
 #include <IAttributes.h>
 #include <ICursorControl.h>

@@ -3,7 +3,7 @@
 // {"ActionOnLeaveMouse": {"Actions": [...]}, "ActionOnEnterMouse": {"Actions": [...]}}.
 #include "behaviours/CVornActionListFieldJson.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 using namespace irr;
 

@@ -3,7 +3,7 @@
 #include "behaviours/CVornActionListFieldJson.h"
 #include "behaviours/CVornAnimatorTimer.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 
 namespace tandril
 {

@@ -45,12 +45,6 @@ public:
 	};
 
 	//! Top-level and document chunk tags.
-	static constexpr irr::u16 DocumentTag = 1;
-	static constexpr irr::u16 EmbeddedFilesTag = 12;
-	static constexpr irr::u16 EmbeddedFileTag = 13;
-	static constexpr irr::u16 StartSceneTag = 1004;
-	static constexpr irr::u16 SceneTag = 2;
-	static constexpr irr::u16 GlobalScriptTag = 28;
 
 	//! Kind bits of an embedded file.
 	static constexpr irr::s32 TextureKind = 1;

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_NODES_CVORNCAMERASCENENODE_H
 #define TANDRIL_NODES_CVORNCAMERASCENENODE_H
 
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <ICameraSceneNode.h>
 #include <SViewFrustum.h>

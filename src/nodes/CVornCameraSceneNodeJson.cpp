@@ -1,5 +1,5 @@
 // The JSON form of the camera's payload, beside its readContent and writeContent.
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/EVornNodeType.h"
 

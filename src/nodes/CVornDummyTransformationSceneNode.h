@@ -1,7 +1,7 @@
 #ifndef TANDRIL_NODES_CVORNDUMMYTRANSFORMATIONSCENENODE_H
 #define TANDRIL_NODES_CVORNDUMMYTRANSFORMATIONSCENENODE_H
 
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <IDummyTransformationSceneNode.h>
 

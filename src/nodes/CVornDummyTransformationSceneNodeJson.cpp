@@ -1,6 +1,6 @@
 // The JSON form of the dummy-transformation node's payload, beside its
 // readContent and writeContent.
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
 #include "nodes/EVornNodeType.h"
 

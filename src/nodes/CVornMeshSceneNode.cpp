@@ -1,9 +1,12 @@
 #include "nodes/CVornMeshSceneNode.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/EVornChunkTag.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/CVornNodeAttributes.h"
 #include "nodes/EVornNodeType.h"
+#include "scene/CVornMeshReader.h"
+#include "scene/CVornMeshWriter.h"
 
 #include <IAttributes.h>
 #include <IMaterialRenderer.h>
@@ -288,14 +291,14 @@ void CVornMeshSceneNode::writeContent(CVornSerializer* writer) const
 	writer->writeBool(OccludesLight);
 	if (!MeshSourceName.empty())
 	{
-		writer->beginChunk(MeshSourceNameTag);
+		writer->beginChunk(EVCT_MESH_SOURCE_NAME);
 		writer->writeString(MeshSourceName);
 		writer->endChunk();
 	}
 	if (OwnedMesh)
 	{
-		writer->beginChunk(StaticMeshTag);
-		writer->writeStaticMesh(OwnedMesh);
+		writer->beginChunk(EVCT_STATIC_MESH);
+		CVornMeshWriter::writeStaticMesh(writer, OwnedMesh);
 		writer->endChunk();
 	}
 }
@@ -314,15 +317,15 @@ void CVornMeshSceneNode::readContent(CVornDeserializer* reader)
 	{
 		switch (reader->readChunkHeader())
 		{
-		case StaticMeshTag:
+		case EVCT_STATIC_MESH:
 		{
-			scene::SMesh* mesh = reader->readStaticMesh();
+			scene::SMesh* mesh = CVornMeshReader::readStaticMesh(reader);
 			setOwnedMesh(mesh);
 			if (mesh)
 				mesh->drop();
 			break;
 		}
-		case MeshSourceNameTag:
+		case EVCT_MESH_SOURCE_NAME:
 			reader->readString(MeshSourceName);
 			break;
 		default:

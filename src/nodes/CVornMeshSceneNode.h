@@ -2,7 +2,7 @@
 #define TANDRIL_NODES_CVORNMESHSCENENODE_H
 
 #include "nodes/CVornMetaDataContainer.h"
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <IMeshSceneNode.h>
 #include <SMaterial.h>
@@ -22,8 +22,6 @@ class CVornMeshSceneNode : public irr::scene::IMeshSceneNode,
 {
 public:
 	//! Payload chunk tags.
-	static constexpr irr::u16 StaticMeshTag = 14;
-	static constexpr irr::u16 MeshSourceNameTag = 27;
 
 	CVornMeshSceneNode(irr::scene::IMesh* mesh, irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager,
 					   irr::s32 id, const irr::core::vector3df& position = irr::core::vector3df(0, 0, 0),

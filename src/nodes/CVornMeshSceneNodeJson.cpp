@@ -1,6 +1,7 @@
 // The JSON form of the mesh node's payload, beside its readContent and
 // writeContent; the sky box reads and writes the same payload.
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
+#include "format/EVornChunkTag.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/EVornNodeType.h"
 
@@ -19,8 +20,8 @@ void describeMeshPayload(IVornRecordFields& f)
 	f.bool8("ExtraFlag", true);
 	f.bool8("Collision", true);
 	f.bool8("OccludesLight", true);
-	f.fieldChunk(CVornMeshSceneNode::MeshSourceNameTag, [&f] { f.string("MeshSourceName"); });
-	f.fieldChunk(CVornMeshSceneNode::StaticMeshTag, [&f] { f.staticMesh("Mesh"); });
+	f.fieldChunk(EVCT_MESH_SOURCE_NAME, [&f] { f.string("MeshSourceName"); });
+	f.fieldChunk(EVCT_STATIC_MESH, [&f] { f.staticMesh("Mesh"); });
 }
 
 const CVornRecordDescriptions::SRegistrar MeshRegistrar(EVRF_NODE, EVNT_MESH, "fmsh", describeMeshPayload);

@@ -1,6 +1,6 @@
 // The JSON form of the room-mesh metadata entry, beside its readContent and
 // writeContent.
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 
 using namespace irr;

@@ -5,7 +5,7 @@
 #include "platform/CExecutablePath.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "player/CDeviceCreator.h"
-#include "scene/CVorn3DScene.h"
+#include "document/CVorn3DScene.h"
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"

@@ -3,8 +3,8 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 

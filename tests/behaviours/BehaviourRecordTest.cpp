@@ -6,10 +6,12 @@
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 #include "behaviours/CVornAnimatorTimer.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "document/RecordBytes.h"
 #include "support/CNullDeviceTest.h"
+#include "document/CVornSceneGraphReader.h"
+#include "document/CVornSceneGraphWriter.h"
 
 #include <irrlicht.h>
 
@@ -89,7 +91,7 @@ protected:
 		CVornDeserializer reader(file, Device, nullptr);
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 		if (expectEnd)
 			EXPECT_TRUE(reader.isAtEnd());
 	}
@@ -104,7 +106,7 @@ protected:
 	static std::vector<u8> written(scene::ISceneNodeAnimator* behaviour)
 	{
 		CVornSerializer writer;
-		writer.writeBehaviour(behaviour);
+		CVornSceneGraphWriter::writeBehaviour(&writer, behaviour);
 		EXPECT_FALSE(writer.hasFailed());
 		return writer.getBuffer();
 	}
@@ -279,7 +281,7 @@ TEST_F(BehaviourRecordTest, TruncatedPayloadsNeverCrash)
 		CVornDeserializer reader(read, Device, nullptr);
 		read->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 		EXPECT_TRUE(reader.isAtEnd());
 	}
 }

@@ -1,12 +1,13 @@
 // Node, material and behaviour records read from fixtures assembled from the
 // record layouts byte by byte.
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/RecordBytes.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CNullDeviceTest.h"
+#include "document/CVornSceneGraphReader.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -72,7 +73,7 @@ protected:
 		CVornDeserializer reader(file, device, nullptr);
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(device->getSceneManager()->getRootSceneNode(), device->getSceneManager());
+		CVornSceneGraphReader::readSceneGraph(&reader, device->getSceneManager()->getRootSceneNode(), device->getSceneManager());
 		EXPECT_TRUE(reader.isAtEnd());
 	}
 

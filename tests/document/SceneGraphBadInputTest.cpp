@@ -1,10 +1,12 @@
 // Broken scene-graph and mesh records: what can be loaded is, nothing is
 // allocated beyond what the bytes can hold, nothing is read outside them.
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/SceneGraphFixture.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CNullDeviceTest.h"
+#include "scene/CVornMeshReader.h"
+#include "document/CVornSceneGraphReader.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -34,7 +36,7 @@ protected:
 		CVornDeserializer reader(file, Device, nullptr);
 		file->drop();
 		reader.readChunkHeader();
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 	}
 
 	scene::IMeshBuffer* readBuffer(const CByteBuilder& bytes)
@@ -43,7 +45,7 @@ protected:
 		CVornDeserializer reader(file, Device, nullptr);
 		file->drop();
 		reader.readChunkHeader();
-		return reader.readMeshBuffer();
+		return CVornMeshReader::readMeshBuffer(&reader);
 	}
 
 	CVornSkinnedMesh* readSkinned(const CByteBuilder& bytes, s32 size)
@@ -51,7 +53,7 @@ protected:
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
 		file->drop();
-		return reader.readSkinnedMesh(size);
+		return CVornMeshReader::readSkinnedMesh(&reader, size);
 	}
 };
 
@@ -224,7 +226,7 @@ TEST_F(SceneGraphBadInputTest, DeeplyNestedRecordsStopAtTheDepthLimit)
 	for (scene::ISceneNode* node = manager()->getRootSceneNode(); !node->getChildren().empty();
 		 node = *node->getChildren().begin())
 		++depth;
-	EXPECT_EQ(depth, CVornDeserializer::MaxNodeDepth);
+	EXPECT_EQ(depth, CVornSceneGraphReader::MaxNodeDepth);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "player/ITDControlInterface.h"
+#include "script/ITDControlInterface.h"
 #include "services/CCarveServices.h"
 #include "support/CNullDeviceTest.h"
 

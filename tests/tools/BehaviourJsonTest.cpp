@@ -1,6 +1,6 @@
 // JSON forms of the event behaviours' payloads against hand-assembled bytes.
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"

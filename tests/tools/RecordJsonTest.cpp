@@ -2,16 +2,17 @@
 // every registered record type from its fallbacks, and hand-written JSON
 // against hand-assembled bytes.
 #include "actions/CTDActionHandler.h"
+#include "format/EVornChunkTag.h"
 #include "actions/ETDActionType.h"
 #include "actions/ITDAction.h"
 #include "actions/createActionByType.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "behaviours/createAnimatorByType.h"
-#include "nodes/IVornSerializationSupport.h"
-#include "document/CVornDeserializer.h"
+#include "format/IVornSerializationSupport.h"
+#include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
-#include "document/CVornRecordDescriptions.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornRecordDescriptions.h"
+#include "format/CVornSerializer.h"
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
 #include "json/CRecordDecoder.h"
@@ -19,7 +20,7 @@
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/EVornNodeType.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"
@@ -105,7 +106,7 @@ protected:
 		set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("ticks").s32(1).s32(0).string("1");
 		CByteBuilder timer;
 		timer.s32(EVBT_TIMER).s32(250).s32(0).s32(1).append(
-			F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+			F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 		const F::Bytes mesh = F::node("fmsh", 7, "wall", {1, 2, 3}, {0, 90, 0}, {1, 1, 2}, true, 1,
 			F::join({F::meshPayload({F::quad(1.f, 5.f, "wall.tga")}), F::material("wall.tga", true),
 				F::chunk(25, timer.bytes())}));
@@ -147,7 +148,7 @@ protected:
 
 		CVornSerializer* writer = new CVornSerializer();
 		document->write(writer);
-		writer->beginChunk(CVornDocument::EmbeddedFilesTag);
+		writer->beginChunk(EVCT_EMBEDDED_FILES);
 		for (const F::Bytes& embedded : {F::embedded(CVornDocument::TextureKind, "wall.tga", wall),
 				 F::embedded(CVornDocument::SoundKind, "ding.wav", wav.bytes()),
 				 F::embedded(CVornDocument::MeshKind, "walker", skinnedRecord())})
@@ -291,7 +292,7 @@ TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnRea
 	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("won").s32(1).s32(0).string("1");
 	CByteBuilder expected;
 	expected.s32(0).string("score").s32(2).s32(0).string("10").s32(1).append(
-		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+		F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 	EXPECT_EQ(bytes, expected.bytes());
 
 	// The action's own reader takes exactly these bytes, and its writer
@@ -323,7 +324,7 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("over").s32(0).s32(0).string("1");
 	CByteBuilder expected;
 	expected.u8(1).u8(1).s32(0).s32(0).s32(1).append(
-		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+		F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 	EXPECT_EQ(bytes, expected.bytes());
 
 	scene::ISceneManager* manager = Device->getSceneManager();

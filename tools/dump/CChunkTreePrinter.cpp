@@ -1,6 +1,6 @@
 #include "dump/CChunkTreePrinter.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 #define TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 
-#include "document/CChunkTagNames.h"
+#include "format/CChunkTagNames.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "dump/CDumpCommand.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "dump/CChunkTreePrinter.h"
 #include "player/SExecutableTrailer.h"
 

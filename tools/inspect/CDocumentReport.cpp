@@ -5,8 +5,8 @@
 #include "document/CVornDocument.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 
 #include <ISceneManager.h>
 #include <ITexture.h>

@@ -1,9 +1,10 @@
 #include "json/CAssetLibrary.h"
 
 #include "document/CVornDocument.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornSerializer.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornSkinnedMesh.h"
+#include "scene/CVornMeshWriter.h"
 
 #include <irrlicht.h>
 
@@ -162,7 +163,7 @@ std::vector<u8> CAssetLibrary::staticMesh(const std::string& path, const std::st
 					+ " has more than 65536 vertices, which a document cannot hold; split the mesh");
 	bindTextures(mesh, path);
 	CVornSerializer* writer = new CVornSerializer();
-	writer->writeStaticMesh(mesh);
+	CVornMeshWriter::writeStaticMesh(writer, mesh);
 	const bool failed = writer->hasFailed();
 	const std::vector<u8> bytes = writer->getBuffer();
 	writer->drop();
@@ -223,7 +224,7 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 		}
 	}
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeSkinnedMesh(mesh.get());
+	CVornMeshWriter::writeSkinnedMesh(writer.get(), mesh.get());
 	if (writer->hasFailed())
 		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a skinned mesh");
 	return writer->getBuffer();

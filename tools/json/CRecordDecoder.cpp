@@ -1,8 +1,8 @@
 #include "json/CRecordDecoder.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornRecordDescriptions.h"
 #include "json/CMemoryReadFile.h"
 
 

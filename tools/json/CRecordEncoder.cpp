@@ -1,7 +1,7 @@
 #include "json/CRecordEncoder.h"
 
-#include "document/CVornRecordDescriptions.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornRecordDescriptions.h"
+#include "format/CVornSerializer.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CRECORDENCODER_H
 #define TANDRIL_TOOLS_CRECORDENCODER_H
 
-#include "document/IVornRecordFields.h"
+#include "format/IVornRecordFields.h"
 #include "json/CJsonValues.h"
 #include "json/IAssetSource.h"
 
