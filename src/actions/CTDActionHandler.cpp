@@ -1,9 +1,10 @@
 #include "actions/CTDActionHandler.h"
 
 #include "format/EVornChunkTag.h"
-#include "actions/createActionByType.h"
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
+#include "format/CVornTypeRegistry.h"
+#include "format/IVornRecordFields.h"
 
 #include <ILogger.h>
 #include <IrrlichtDevice.h>
@@ -49,6 +50,7 @@ CTDActionHandler::~CTDActionHandler()
 CTDActionHandler* CTDActionHandler::clone() const
 {
 	CTDActionHandler* copy = new CTDActionHandler(SoundEngine, nullptr);
+	copy->Types = Types;
 	for (u32 i = 0; i < Actions.size(); ++i)
 	{
 		ITDAction* action = Actions[i]->clone();
@@ -114,7 +116,16 @@ ITDAction* CTDActionHandler::getActionOfType(s32 type) const
 
 ITDAction* CTDActionHandler::createAction(s32 type) const
 {
-	return createActionByType(type, SoundEngine, Device);
+	if (!Types)
+		return nullptr;
+	SVornCreation creation;
+	creation.Device = Device;
+	creation.SoundEngine = SoundEngine;
+	IReferenceCounted* created = Types->create(EVRF_ACTION, u32(type), creation);
+	ITDAction* action = dynamic_cast<ITDAction*>(created);
+	if (!action && created)
+		created->drop();
+	return action;
 }
 
 void CTDActionHandler::readContent(CVornDeserializer* reader)
@@ -138,6 +149,8 @@ void CTDActionHandler::readContent(CVornDeserializer* reader)
 	}
 	if (!Device)
 		Device = reader->getDevice();
+	if (!Types)
+		Types = reader->getTypes();
 
 	SReadingLevel level;
 	readActions(reader, reader->getChunkEnd());
@@ -177,6 +190,18 @@ void CTDActionHandler::writeContent(CVornSerializer* writer) const
 		writer->endChunk();
 	}
 	writer->endChunk();
+}
+
+IReferenceCounted* CTDActionHandler::create(const SVornCreation& creation)
+{
+	return new CTDActionHandler(creation.SoundEngine, creation.Device);
+}
+
+void CTDActionHandler::describe(IVornRecordFields& f)
+{
+	f.fieldChunk(EVCT_ACTION_LIST, [&f] {
+		f.chunks(EVCT_ACTION, "Actions", [&f] { f.typed(EVRF_ACTION, "type"); });
+	}, true);
 }
 
 } // namespace tandril

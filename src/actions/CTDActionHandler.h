@@ -1,6 +1,7 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 #define TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 
+#include "format/SVornCreation.h"
 #include "format/EVornChunkTag.h"
 #include "actions/ITDAction.h"
 #include "actions/ITDActionHandler.h"
@@ -20,6 +21,8 @@ class ISoundEngine;
 
 namespace tandril
 {
+
+class CVornTypeRegistry;
 
 //! The action list of a behaviour or a conditional action.
 /** In the document a list is one chunk (EVCT_ACTION_LIST) holding one chunk
@@ -54,8 +57,18 @@ public:
 	//! Reads a list chunk from its header on. A chunk with another tag is
 	//! skipped and leaves the list as it was; a list without a sound engine
 	//! or device takes the reader's.
+	//! Chunk 29 holding one chunk 30 per action; JSON holds the actions
+	//! under "Actions". The actions are made by the reader's type registry.
+	void describe(IVornRecordFields& fields) override;
 	void readContent(CVornDeserializer* reader) override;
 	void writeContent(CVornSerializer* writer) const override;
+
+	//! The factory of the type registry: an empty list.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
+	//! The types createAction makes; the list takes its reader's while it
+	//! reads. Not owned: the registry outlives the lists made with it.
+	void setTypes(const CVornTypeRegistry* types) { Types = types; }
 
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	irr::IrrlichtDevice* getDevice() const { return Device; }
@@ -66,6 +79,7 @@ private:
 	irr::core::array<ITDAction*> Actions;
 	audrel::ISoundEngine* SoundEngine;
 	irr::IrrlichtDevice* Device;
+	const CVornTypeRegistry* Types = nullptr;
 };
 
 } // namespace tandril

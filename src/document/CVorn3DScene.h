@@ -8,11 +8,16 @@
 namespace tandril
 {
 
+class IVornRecordFields;
+
 //! The ordinary 3D scene, with the camera placement used when the scene
 //! brings no start camera.
 class CVorn3DScene : public CVornScene
 {
 public:
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 
 	explicit CVorn3DScene(irr::scene::ISceneManager* sceneManager);
 

@@ -1,6 +1,7 @@
 #include "document/CVornDocument.h"
 
 #include "format/EVornChunkTag.h"
+#include "document/registerVornTypes.h"
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
 #include "format/CVornTextureLoader.h"
@@ -36,6 +37,7 @@ CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* sound
 		SoundEngine->grab();
 	if (Clock)
 		Clock->grab();
+	registerVornTypes(Types);
 }
 
 CVornDocument::~CVornDocument()
@@ -63,6 +65,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 		return ELR_NO_FILE;
 
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, SoundEngine);
+	reader->setTypes(&Types);
 	c8 version[4];
 	if (!reader->readHeader(version))
 	{

@@ -2,6 +2,7 @@
 #define TANDRIL_DOCUMENT_CVORNDOCUMENT_H
 
 #include "document/SDocumentSettings.h"
+#include "format/CVornTypeRegistry.h"
 
 #include <IReferenceCounted.h>
 #include <irrArray.h>
@@ -24,6 +25,8 @@ class ISoundEngine;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 class CVornScene;
 class CVornSerializer;
@@ -35,6 +38,9 @@ class IClock;
 class CVornDocument : public irr::IReferenceCounted
 {
 public:
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 	//! Result codes of load().
 	enum E_LOAD_RESULT
 	{
@@ -89,6 +95,9 @@ public:
 	const irr::core::stringc& getName() const { return Name; }
 	const irr::core::array<SEmbeddedFile>& getEmbeddedFiles() const { return EmbeddedFiles; }
 
+	//! The record types the document reads with.
+	const CVornTypeRegistry& getTypes() const { return Types; }
+
 private:
 	void registerEmbeddedFiles(CVornDeserializer* reader);
 	void registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFile& entry, irr::s32 entryEnd);
@@ -104,6 +113,9 @@ private:
 	audrel::ISoundEngine* SoundEngine;
 	IClock* Clock;
 	irr::core::array<SEmbeddedFile> EmbeddedFiles;
+	//! Every record type, filled by registerVornTypes; the readers create
+	//! nodes, behaviours and actions through it.
+	CVornTypeRegistry Types;
 };
 
 } // namespace tandril

@@ -2,7 +2,7 @@
 // the embedded files (chunk 12) that follow it.
 #include "document/CVornDocument.h"
 #include "format/EVornChunkTag.h"
-#include "format/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
 #include "document/SDocumentSettings.h"
 
 using namespace irr;
@@ -21,7 +21,7 @@ void describeDocument(IVornRecordFields& f)
 	f.fieldChunk(EVCT_DOCUMENT, [&f] {
 		f.fieldChunk(EVCT_START_SCENE, [&f] { f.int32("StartSceneIndex", -1); });
 		f.chunk(EVCT_SETTINGS, "Settings",
-			[&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_SETTINGS); });
+			[&f] { f.payload(EVRF_STRUCTURE, EVRS_SETTINGS); });
 		f.chunks(EVCT_SCENE, "Scenes", [&f] { f.typed(EVRF_SCENE, "SceneType"); });
 		f.fieldChunk(EVCT_GLOBAL_SCRIPT, [&f] {
 			f.reserved();
@@ -37,9 +37,11 @@ void describeDocument(IVornRecordFields& f)
 	});
 }
 
-const CVornRecordDescriptions::SRegistrar DocumentRegistrar(EVRF_STRUCTURE, EVRS_DOCUMENT, "document",
-	describeDocument);
-
 } // namespace
+
+void CVornDocument::describeRecord(IVornRecordFields& f)
+{
+	describeDocument(f);
+}
 
 } // namespace tandril

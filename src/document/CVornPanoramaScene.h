@@ -20,11 +20,16 @@ class ITexture;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 //! A scene viewed from inside a box, with hotspots. The box and the hotspots
 //! are ordinary nodes of the tree; the scene keeps references to them.
 class CVornPanoramaScene : public CVornScene
 {
 public:
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 
 	//! Half the edge of the default box.
 	static constexpr irr::f32 BoxHalfSize = 50.f;

@@ -15,6 +15,8 @@ class ISceneManager;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 class CVornSerializer;
 
@@ -24,6 +26,9 @@ The background colour lives in the scene manager's extension. */
 class CVornScene : public irr::IReferenceCounted
 {
 public:
+	//! The fields every scene record starts with, for the type registry.
+	static void describeBaseRecord(IVornRecordFields& fields);
+
 	//! Chunk tags of the scene record.
 
 	//! Takes a reference to the scene manager (may be null) and gives it the

@@ -3,11 +3,9 @@
 #include "format/CVornDeserializer.h"
 #include "format/EVornChunkTag.h"
 
-#include "behaviours/createAnimatorByType.h"
-#include "nodes/CVornCameraSceneNode.h"
-#include "nodes/CVornDummyTransformationSceneNode.h"
+#include "format/CVornTypeRegistry.h"
+#include "format/IVornSerializationSupport.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "nodes/CVornSkyBoxSceneNode.h"
 #include "nodes/EVornNodeType.h"
 
 #include <IReadFile.h>
@@ -16,8 +14,6 @@
 #include <ISceneManager.h>
 #include <ISceneNode.h>
 
-#include <algorithm>
-#include <new>
 
 using namespace irr;
 
@@ -92,7 +88,7 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 		case EVCT_NODE_PAYLOAD:
 			if (isVornNodeType(type))
 			{
-				scene::ISceneNode* created = node ? 0 : createNode(type, manager, id, position, rotation, scale);
+				scene::ISceneNode* created = node ? 0 : createNode(reader, type, manager, id, position, rotation, scale);
 				if (!created)
 				{
 					reader->skipChunk();
@@ -148,25 +144,28 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 	}
 }
 
-scene::ISceneNode* CVornSceneGraphReader::createNode(u32 type, scene::ISceneManager* manager, s32 id,
-												 const core::vector3df& position, const core::vector3df& rotation,
-												 const core::vector3df& scale)
+scene::ISceneNode* CVornSceneGraphReader::createNode(CVornDeserializer* reader, u32 type,
+	scene::ISceneManager* manager, s32 id, const core::vector3df& position, const core::vector3df& rotation,
+	const core::vector3df& scale)
 {
+	const CVornTypeRegistry* types = reader->getTypes();
+	if (!types)
+		return nullptr;
 	// Nodes are built without a parent and attached once their payload is
 	// read, so that they join the tree fully configured.
-	switch (type)
-	{
-	case EVNT_MESH:
-		return new (std::nothrow) CVornMeshSceneNode(0, 0, manager, id, position, rotation, scale);
-	case EVNT_SKY_BOX:
-		return new (std::nothrow) CVornSkyBoxSceneNode(0, manager, id);
-	case EVNT_DUMMY_TRANSFORMATION:
-		return new (std::nothrow) CVornDummyTransformationSceneNode(0, manager, id);
-	case EVNT_CAMERA:
-		return new (std::nothrow) CVornCameraSceneNode(0, manager, id, position, core::vector3df(0.f, 0.f, 100.f));
-	default:
-		return 0;
-	}
+	SVornCreation creation;
+	creation.Device = reader->getDevice();
+	creation.SceneManager = manager;
+	creation.SoundEngine = reader->getSoundEngine();
+	creation.Id = id;
+	creation.Position = position;
+	creation.Rotation = rotation;
+	creation.Scale = scale;
+	IReferenceCounted* created = types->create(EVRF_NODE, type, creation);
+	scene::ISceneNode* node = dynamic_cast<scene::ISceneNode*>(created);
+	if (!node && created)
+		created->drop();
+	return node;
 }
 
 void CVornSceneGraphReader::readBehaviour(CVornDeserializer* reader, scene::ISceneNode* node, scene::ISceneManager* manager)
@@ -177,11 +176,19 @@ void CVornSceneGraphReader::readBehaviour(CVornDeserializer* reader, scene::ISce
 		return;
 	}
 	const s32 type = reader->readInt();
-	IVornSerializationSupport* payload = nullptr;
-	scene::ISceneNodeAnimator* behaviour =
-		createAnimatorByType(type, manager, reader->getDevice() ? reader->getDevice()->getCursorControl() : nullptr, &payload);
-	if (!behaviour)
+	SVornCreation creation;
+	creation.Device = reader->getDevice();
+	creation.SceneManager = manager;
+	creation.SoundEngine = reader->getSoundEngine();
+	creation.CursorControl = reader->getDevice() ? reader->getDevice()->getCursorControl() : nullptr;
+	IReferenceCounted* created =
+		reader->getTypes() ? reader->getTypes()->create(EVRF_BEHAVIOUR, u32(type), creation) : nullptr;
+	scene::ISceneNodeAnimator* behaviour = dynamic_cast<scene::ISceneNodeAnimator*>(created);
+	IVornSerializationSupport* payload = dynamic_cast<IVornSerializationSupport*>(created);
+	if (!behaviour || !payload)
 	{
+		if (created)
+			created->drop();
 		reader->skipChunk();
 		return;
 	}

@@ -13,6 +13,8 @@ class ISceneNode;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 
 //! Reads a scene's node records into its scene manager: nodes, their
@@ -22,6 +24,17 @@ that chunk's end. */
 class CVornSceneGraphReader
 {
 public:
+	//! Field lists of the scene-graph records, for the type registry: a node record,
+	static void describeNodeRecord(IVornRecordFields& fields);
+	//! the root node record,
+	static void describeRootNodeRecord(IVornRecordFields& fields);
+	//! a material,
+	static void describeMaterial(IVornRecordFields& fields);
+	//! a static mesh,
+	static void describeStaticMesh(IVornRecordFields& fields);
+	//! a mesh buffer.
+	static void describeMeshBuffer(IVornRecordFields& fields);
+
 	//! Record depth below which node records are read; deeper records are
 	//! skipped, so that neither this reader nor the engine's own recursion
 	//! over the tree can exhaust the stack.
@@ -49,7 +62,7 @@ public:
 private:
 	//! A new node of one of the document's types, not yet attached; null for
 	//! a type this player does not create.
-	static irr::scene::ISceneNode* createNode(irr::u32 type, irr::scene::ISceneManager* manager, irr::s32 id,
+	static irr::scene::ISceneNode* createNode(CVornDeserializer* reader, irr::u32 type, irr::scene::ISceneManager* manager, irr::s32 id,
 		const irr::core::vector3df& position, const irr::core::vector3df& rotation, const irr::core::vector3df& scale);
 };
 

@@ -1,6 +1,7 @@
 // The JSON form of the scene records, beside CVornScene's, CVorn3DScene's
 // and CVornPanoramaScene's readers and writers.
-#include "format/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
+#include "document/CVornScene.h"
 #include "format/EVornChunkTag.h"
 #include "document/CVorn3DScene.h"
 #include "document/CVornPanoramaScene.h"
@@ -24,13 +25,13 @@ void describeSceneBase(IVornRecordFields& f)
 void describeSceneGraph(IVornRecordFields& f)
 {
 	f.fieldChunk(EVCT_SCENE_GRAPH, [&f] {
-		f.chunks(9, "SceneGraph", [&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_ROOT_NODE_RECORD); });
+		f.chunks(EVCT_NODE, "SceneGraph", [&f] { f.payload(EVRF_STRUCTURE, EVRS_ROOT_NODE_RECORD); });
 	});
 }
 
 void describe3DScene(IVornRecordFields& f)
 {
-	CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_SCENE_BASE);
+	f.payload(EVRF_STRUCTURE, EVRS_SCENE_BASE);
 	f.fieldChunk(EVCT_DEFAULT_CAMERA, [&f] {
 		f.vector3("DefaultCameraPosition", core::vector3df(0.f, 0.f, 0.f));
 		f.vector3("DefaultCameraTarget", core::vector3df(0.f, 0.f, 0.f));
@@ -49,7 +50,7 @@ void describe3DScene(IVornRecordFields& f)
 
 void describePanoramaScene(IVornRecordFields& f)
 {
-	CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_SCENE_BASE);
+	f.payload(EVRF_STRUCTURE, EVRS_SCENE_BASE);
 	f.fieldChunk(EVCT_PANORAMA_VALUES, [&f] {
 		f.int32("PanoramaValue1", 32);
 		f.int32("PanoramaValue2", 32);
@@ -63,10 +64,21 @@ void describePanoramaScene(IVornRecordFields& f)
 	describeSceneGraph(f);
 }
 
-const CVornRecordDescriptions::SRegistrar BaseRegistrar(EVRF_STRUCTURE, EVRS_SCENE_BASE, "scene", describeSceneBase);
-const CVornRecordDescriptions::SRegistrar Scene3DRegistrar(EVRF_SCENE, 0, "3d", describe3DScene);
-const CVornRecordDescriptions::SRegistrar PanoramaRegistrar(EVRF_SCENE, 1, "panorama", describePanoramaScene);
-
 } // namespace
+
+void CVornScene::describeBaseRecord(IVornRecordFields& f)
+{
+	describeSceneBase(f);
+}
+
+void CVorn3DScene::describeRecord(IVornRecordFields& f)
+{
+	describe3DScene(f);
+}
+
+void CVornPanoramaScene::describeRecord(IVornRecordFields& f)
+{
+	describePanoramaScene(f);
+}
 
 } // namespace tandril

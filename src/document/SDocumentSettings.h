@@ -6,6 +6,8 @@
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 class CVornSerializer;
 
@@ -14,6 +16,9 @@ class CVornSerializer;
 //! written back unchanged.
 struct SDocumentSettings
 {
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 	//! Chunk tags: the settings chunk and its target groups.
 
 	irr::s32 SettingsValue = 1;

@@ -1,5 +1,5 @@
 // The JSON form of the settings chunk, beside SDocumentSettings' reader and writer.
-#include "format/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
 #include "format/EVornChunkTag.h"
 #include "document/SDocumentSettings.h"
 
@@ -53,8 +53,11 @@ void describeSettings(IVornRecordFields& f)
 	});
 }
 
-const CVornRecordDescriptions::SRegistrar Registrar(EVRF_STRUCTURE, EVRS_SETTINGS, "settings", describeSettings);
-
 } // namespace
+
+void SDocumentSettings::describeRecord(IVornRecordFields& f)
+{
+	describeSettings(f);
+}
 
 } // namespace tandril

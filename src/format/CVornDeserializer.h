@@ -32,6 +32,8 @@ class ISoundEngine;
 namespace tandril
 {
 
+class CVornTypeRegistry;
+
 //! Reads a document stream: the header, chunk framing and primitive encodings.
 /** Every value is little-endian. A read that reaches past the end of the file
 yields zero bytes for the missing part; the position then stands at the end,
@@ -107,6 +109,11 @@ public:
 	//! for an empty name, a missing file or no driver.
 	irr::video::ITexture* readTextureReference();
 
+	//! The record types whose objects the scene-graph and action-list
+	//! readers create; without them no node, behaviour or action is made.
+	void setTypes(const CVornTypeRegistry* types) { Types = types; }
+	const CVornTypeRegistry* getTypes() const { return Types; }
+
 	irr::io::IReadFile* getFile() const;
 	irr::IrrlichtDevice* getDevice() const;
 	audrel::ISoundEngine* getSoundEngine() const;
@@ -156,6 +163,8 @@ private:
 	audrel::ISoundEngine* SoundEngine;
 	irr::s32 ChunkLength;
 	irr::s32 ChunkEnd;
+	//! Not owned; outlives the reading.
+	const CVornTypeRegistry* Types = nullptr;
 };
 
 } // namespace tandril

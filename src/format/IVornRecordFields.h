@@ -3,6 +3,7 @@
 
 #include <SColor.h>
 #include <aabbox3d.h>
+#include <irrString.h>
 #include <irrTypes.h>
 #include <matrix4.h>
 #include <quaternion.h>
@@ -11,8 +12,15 @@
 
 #include <functional>
 
+namespace irr::video
+{
+class ITexture;
+}
+
 namespace tandril
 {
+
+class IVornSerializationSupport;
 
 //! Families of records whose layout is chosen by a type number stored
 //! before them (or known from the enclosing record).
@@ -63,12 +71,17 @@ struct SVornEnumValue
 //! The fields of one record, in the order its writer writes them, under
 //! the names its text form (the authoring tool's JSON) uses.
 /** A record type describes itself once by calling these operations in
-stored order; the authoring tool walks that description in both directions,
-turning a record's bytes into JSON and JSON into the bytes the record's
-reader reads. Every operation returns the value it handled, so a
-description may depend on earlier fields. A fallback is the value that a
-JSON description leaving the field out stands for. A null name stands for
-the current JSON value itself (an element of a list of plain values). */
+stored order. That one field list is walked by every form of the record:
+the binary reader (CVornFieldReader) and writer (CVornFieldWriter), the
+authoring tool's JSON decoder and encoder, and the dump printer.
+
+Every operation returns the value it handled, so a description may depend
+on earlier fields. An object binds its members by passing each member as
+the fallback and storing the result: `Interval = f.int32("IntervalMS",
+Interval);`. The fallback is then the member's current value: what the
+writer writes, what JSON leaving the field out stands for (a new object's
+value), and what a reader replaces. A null name stands for the current
+JSON value itself (an element of a list of plain values). */
 class IVornRecordFields
 {
 public:
@@ -85,8 +98,9 @@ public:
 	//! when read, absent from JSON.
 	virtual void reserved() = 0;
 	//! An int32 flag that says whether something follows: 1 when JSON holds
-	//! name, else 0. Absent from JSON itself.
-	virtual irr::s32 presenceFlag(const char* name) = 0;
+	//! name, else 0 (a bound description passes whether it has one). Absent
+	//! from JSON itself.
+	virtual irr::s32 presenceFlag(const char* name, irr::s32 present = 0) = 0;
 	//! An int32 ARGB colour; "#AARRGGBB" in JSON.
 	virtual irr::u32 colour(const char* name, irr::u32 fallback) = 0;
 	//! An int32 whose listed values go by name; other values stay numbers.
@@ -94,20 +108,21 @@ public:
 	//! An int32 type id of four characters, the first in the lowest byte.
 	//! A fallback of 0 makes the field required.
 	virtual irr::u32 fourCC(const char* name, irr::u32 fallback) = 0;
-	virtual void string(const char* name, const char* fallback = "") = 0;
+	virtual irr::core::stringc string(const char* name, const irr::core::stringc& fallback = "") = 0;
 	//! A string that may be long (a script): JSON holds it inline or as
 	//! {"file": PATH}.
 	virtual void text(const char* name) = 0;
-	//! A texture reference: the name of an embedded texture, or empty.
-	virtual void texture(const char* name) = 0;
+	//! A texture reference: the name of an embedded texture, or empty. The
+	//! reader answers the texture without a new reference.
+	virtual irr::video::ITexture* texture(const char* name, irr::video::ITexture* fallback = nullptr) = 0;
 	//! A mesh reference: the name of an embedded mesh, or empty.
 	virtual void meshReference(const char* name) = 0;
-	virtual void vector2(const char* name, const irr::core::vector2df& fallback) = 0;
-	virtual void vector3(const char* name, const irr::core::vector3df& fallback) = 0;
-	virtual void box(const char* name, const irr::core::aabbox3df& fallback) = 0;
-	virtual void matrix(const char* name, const irr::core::matrix4& fallback) = 0;
-	virtual void colourf(const char* name, const irr::video::SColorf& fallback) = 0;
-	virtual void quaternion(const char* name, const irr::core::quaternion& fallback) = 0;
+	virtual irr::core::vector2df vector2(const char* name, const irr::core::vector2df& fallback) = 0;
+	virtual irr::core::vector3df vector3(const char* name, const irr::core::vector3df& fallback) = 0;
+	virtual irr::core::aabbox3df box(const char* name, const irr::core::aabbox3df& fallback) = 0;
+	virtual irr::core::matrix4 matrix(const char* name, const irr::core::matrix4& fallback) = 0;
+	virtual irr::video::SColorf colourf(const char* name, const irr::video::SColorf& fallback) = 0;
+	virtual irr::core::quaternion quaternion(const char* name, const irr::core::quaternion& fallback) = 0;
 
 	//! Fields in place that JSON groups in an object under name (left out,
 	//! they all take their fallbacks).
@@ -135,6 +150,11 @@ public:
 	virtual void payload(E_VORN_RECORD_FAMILY family, irr::u32 type) = 0;
 	//! An int32 type number under name, then that type's payload.
 	virtual void typed(E_VORN_RECORD_FAMILY family, const char* name) = 0;
+
+	//! An object inside this record that reads and writes itself (an action
+	//! list): the binary forms run its readContent and writeContent, the
+	//! others its description.
+	virtual void member(IVornSerializationSupport& object) = 0;
 
 	//! A static mesh record filling the rest of the current chunk; JSON
 	//! names a mesh file (or an asset to import) or holds the record inline.

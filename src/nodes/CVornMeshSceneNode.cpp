@@ -1,5 +1,7 @@
 #include "nodes/CVornMeshSceneNode.h"
 
+#include "format/IVornRecordFields.h"
+
 #include "format/EVornChunkTag.h"
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
@@ -8,6 +10,7 @@
 #include "scene/CVornMeshReader.h"
 #include "scene/CVornMeshWriter.h"
 
+#include <new>
 #include <IAttributes.h>
 #include <IMaterialRenderer.h>
 #include <IMeshManipulator.h>
@@ -333,6 +336,26 @@ void CVornMeshSceneNode::readContent(CVornDeserializer* reader)
 			break;
 		}
 	}
+}
+
+IReferenceCounted* CVornMeshSceneNode::create(const SVornCreation& creation)
+{
+	return new (std::nothrow) CVornMeshSceneNode(nullptr, nullptr, creation.SceneManager, creation.Id, creation.Position,
+		creation.Rotation, creation.Scale);
+}
+
+void CVornMeshSceneNode::describe(IVornRecordFields& f)
+{
+	// The mesh chunks are optional and the mesh itself is a record of its own:
+	// readContent and writeContent handle them; this list is what the
+	// authoring tool walks.
+	Box = f.box("Box", Box);
+	ReadOnlyMaterials = f.bool8("ReadOnlyMaterials", ReadOnlyMaterials);
+	ExtraFlag = f.bool8("ExtraFlag", ExtraFlag);
+	Collision = f.bool8("Collision", Collision);
+	OccludesLight = f.bool8("OccludesLight", OccludesLight);
+	f.fieldChunk(EVCT_MESH_SOURCE_NAME, [&] { MeshSourceName = f.string("MeshSourceName", MeshSourceName); });
+	f.fieldChunk(EVCT_STATIC_MESH, [&] { f.staticMesh("Mesh"); });
 }
 
 } // namespace tandril

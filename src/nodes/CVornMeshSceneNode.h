@@ -1,6 +1,7 @@
 #ifndef TANDRIL_NODES_CVORNMESHSCENENODE_H
 #define TANDRIL_NODES_CVORNMESHSCENENODE_H
 
+#include "format/SVornCreation.h"
 #include "nodes/CVornMetaDataContainer.h"
 #include "format/IVornSerializationSupport.h"
 
@@ -62,7 +63,11 @@ public:
 
 	irr::scene::IMesh* getOwnedMesh() const { return OwnedMesh; }
 
+	//! The factory of the type registry: a node without a parent.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
 	// IVornSerializationSupport
+	void describe(IVornRecordFields& fields) override;
 	void writeContent(CVornSerializer* writer) const override;
 	void readContent(CVornDeserializer* reader) override;
 

@@ -12,6 +12,7 @@
 #include "support/CNullDeviceTest.h"
 #include "document/CVornSceneGraphReader.h"
 #include "document/CVornSceneGraphWriter.h"
+#include "support/CRegisteredTypes.h"
 
 #include <irrlicht.h>
 
@@ -89,6 +90,7 @@ protected:
 		const CByteBuilder document = chunk(8, records);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
 		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
@@ -279,6 +281,7 @@ TEST_F(BehaviourRecordTest, TruncatedPayloadsNeverCrash)
 		io::IReadFile* read = createReadFile(file.bytes());
 		manager()->clear();
 		CVornDeserializer reader(read, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		read->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
 		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());

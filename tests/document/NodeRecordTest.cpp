@@ -8,6 +8,7 @@
 #include "nodes/EVornNodeType.h"
 #include "support/CNullDeviceTest.h"
 #include "document/CVornSceneGraphReader.h"
+#include "support/CRegisteredTypes.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -71,6 +72,7 @@ protected:
 		const CByteBuilder document = chunk(8, records);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
 		CVornSceneGraphReader::readSceneGraph(&reader, device->getSceneManager()->getRootSceneNode(), device->getSceneManager());
@@ -331,6 +333,7 @@ TEST_F(NodeRecordTest, MaterialRecordFieldsInOrder)
 	const CByteBuilder document = chunk(11, bytes);
 	io::IReadFile* file = createReadFile(document.bytes());
 	CVornDeserializer reader(file, Device, nullptr);
+	reader.setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	reader.readChunkHeader();
 	const video::SMaterial m = reader.readMaterial();
@@ -382,6 +385,7 @@ TEST_F(MaterialTypeTest, NegativeTypesFallBackToSolidAndAddedTypesAreKept)
 		const CByteBuilder document = chunk(11, material(stored, 0));
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
 		EXPECT_EQ(static_cast<s32>(reader.readMaterial().MaterialType), expected) << stored;

@@ -7,6 +7,7 @@
 #include "support/CNullDeviceTest.h"
 #include "scene/CVornMeshReader.h"
 #include "document/CVornSceneGraphReader.h"
+#include "support/CRegisteredTypes.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -34,6 +35,7 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(bytes);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
 		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
@@ -43,6 +45,7 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
 		return CVornMeshReader::readMeshBuffer(&reader);
@@ -52,6 +55,7 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		return CVornMeshReader::readSkinnedMesh(&reader, size);
 	}

@@ -13,6 +13,7 @@
 #include "scene/CVornMeshWriter.h"
 #include "document/CVornSceneGraphReader.h"
 #include "document/CVornSceneGraphWriter.h"
+#include "support/CRegisteredTypes.h"
 
 #include <ISceneManager.h>
 #include <SMesh.h>
@@ -53,6 +54,7 @@ protected:
 		document.chunkHeader(8, static_cast<std::int32_t>(content.size())).append(content);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
 		CVornSceneGraphReader::readSceneGraph(&reader, manager->getRootSceneNode(), manager);
@@ -165,6 +167,7 @@ TEST_F(SceneGraphRoundTripTest, SkinnedMeshSurvivesWriteReadWrite)
 	auto read = [this](const std::vector<u8>& data) {
 		io::IReadFile* file = createReadFile(data);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		return CVornMeshReader::readSkinnedMesh(&reader, static_cast<s32>(data.size()));
 	};

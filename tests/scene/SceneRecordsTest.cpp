@@ -6,6 +6,7 @@
 #include "document/CVornPanoramaScene.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
+#include "support/CRegisteredTypes.h"
 
 #include <irrlicht.h>
 
@@ -46,6 +47,7 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(sceneChunk);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 2);
 		reader.readInt();

@@ -5,13 +5,13 @@
 #include "format/EVornChunkTag.h"
 #include "actions/ETDActionType.h"
 #include "actions/ITDAction.h"
-#include "actions/createActionByType.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "behaviours/createAnimatorByType.h"
 #include "format/IVornSerializationSupport.h"
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
-#include "format/CVornRecordDescriptions.h"
+#include "format/CVornTypeRegistry.h"
+#include "support/CRegisteredTypes.h"
+#include "json/CRecordTypes.h"
 #include "format/CVornSerializer.h"
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
@@ -233,9 +233,9 @@ TEST_F(RecordJsonTest, EveryRegisteredTypeComesBackFromItsFallbacks)
 	const json empty = json::object();
 	u32 checked = 0;
 	for (E_VORN_RECORD_FAMILY family : {EVRF_SCENE, EVRF_NODE, EVRF_BEHAVIOUR, EVRF_ACTION, EVRF_METADATA_ENTRY})
-		for (u32 i = 0; i < CVornRecordDescriptions::count(family); ++i)
+		for (u32 i = 0; i < tools::CRecordTypes::get().count(family); ++i)
 		{
-			const CVornRecordDescriptions::SDescription* description = CVornRecordDescriptions::get(family, i);
+			const CVornTypeRegistry::SEntry* description = tools::CRecordTypes::get().get(family, i);
 			SCOPED_TRACE(description->Name ? description->Name : "unnamed");
 			CRecordEncoder first(empty, assets);
 			const std::vector<u8> bytes = first.encodeRecord(family, description->Type);
@@ -299,6 +299,7 @@ TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnRea
 	// gives them back.
 	io::IReadFile* file = createReadFile(bytes);
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	reader->setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	ITDAction* created = createActionByType(ETAT_IF, nullptr, Device);
 	ASSERT_NE(created, nullptr);
@@ -335,6 +336,7 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 	ASSERT_NE(content, nullptr);
 	io::IReadFile* file = createReadFile(bytes);
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	reader->setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	content->readContent(reader);
 	EXPECT_TRUE(reader->isAtEnd());

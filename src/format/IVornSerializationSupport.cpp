@@ -1,0 +1,28 @@
+#include "format/IVornSerializationSupport.h"
+
+#include "format/CVornFieldReader.h"
+#include "format/CVornFieldWriter.h"
+
+namespace tandril
+{
+
+void IVornSerializationSupport::writeContent(CVornSerializer* writer) const
+{
+	if (!writer)
+		return;
+	CVornFieldWriter fields(writer);
+	// The writer only reads each bound member and stores back the same value.
+	const_cast<IVornSerializationSupport*>(this)->describe(fields);
+}
+
+void IVornSerializationSupport::readContent(CVornDeserializer* reader)
+{
+	if (!reader)
+		return;
+	CVornFieldReader fields(reader);
+	describe(fields);
+	fields.finish();
+	afterRead(reader);
+}
+
+} // namespace tandril
