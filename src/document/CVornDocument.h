@@ -95,8 +95,10 @@ public:
 	const irr::core::stringc& getName() const { return Name; }
 	const irr::core::array<SEmbeddedFile>& getEmbeddedFiles() const { return EmbeddedFiles; }
 
-	//! The record types the document reads with.
+	//! The record types the document reads with; types added before load
+	//! are read too.
 	const CVornTypeRegistry& getTypes() const { return Types; }
+	CVornTypeRegistry& getTypes() { return Types; }
 
 private:
 	void registerEmbeddedFiles(CVornDeserializer* reader);

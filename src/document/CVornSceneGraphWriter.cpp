@@ -15,16 +15,6 @@ using namespace irr;
 namespace tandril
 {
 
-namespace
-{
-
-//! The system's own behaviours carry a payload; the engine's are written
-//! with their type only.
-constexpr s32 FirstBehaviourType = 100;
-constexpr s32 LastBehaviourType = 113;
-
-} // namespace
-
 s32 CVornSceneGraphWriter::encodeCullingState(u32 state)
 {
 	switch (state)
@@ -122,9 +112,9 @@ void CVornSceneGraphWriter::writeBehaviour(CVornSerializer* writer, scene::IScen
 	if (!behaviour)
 		return;
 	const s32 type = static_cast<s32>(behaviour->getType());
+	// The system's own behaviours carry a payload; the engine's animators
+	// are written with their type only.
 	writer->writeInt(type);
-	if (type < FirstBehaviourType || type > LastBehaviourType)
-		return;
 	if (const IVornSerializationSupport* payload = dynamic_cast<const IVornSerializationSupport*>(behaviour))
 		payload->writeContent(writer);
 }

@@ -1,5 +1,7 @@
 #include "format/IVornSerializationSupport.h"
 
+#include "format/CVornAttributeReader.h"
+#include "format/CVornAttributeWriter.h"
 #include "format/CVornFieldReader.h"
 #include "format/CVornFieldWriter.h"
 
@@ -23,6 +25,22 @@ void IVornSerializationSupport::readContent(CVornDeserializer* reader)
 	describe(fields);
 	fields.finish();
 	afterRead(reader);
+}
+
+void IVornSerializationSupport::writeFieldAttributes(irr::io::IAttributes* out) const
+{
+	if (!out)
+		return;
+	CVornAttributeWriter fields(out);
+	const_cast<IVornSerializationSupport*>(this)->describe(fields);
+}
+
+void IVornSerializationSupport::readFieldAttributes(irr::io::IAttributes* in)
+{
+	if (!in)
+		return;
+	CVornAttributeReader fields(in);
+	describe(fields);
 }
 
 } // namespace tandril

@@ -1,6 +1,11 @@
 #ifndef TANDRIL_FORMAT_IVORNSERIALIZATIONSUPPORT_H
 #define TANDRIL_FORMAT_IVORNSERIALIZATIONSUPPORT_H
 
+namespace irr::io
+{
+class IAttributes;
+}
+
 namespace tandril
 {
 
@@ -30,6 +35,12 @@ public:
 
 	//! Reads the payload; by default the field list, then afterRead.
 	virtual void readContent(CVornDeserializer* reader);
+
+	//! The field list as engine attributes under the fields' names, for types
+	//! whose attribute names are their field names: their
+	//! serializeAttributes and deserializeAttributes call these.
+	void writeFieldAttributes(irr::io::IAttributes* out) const;
+	void readFieldAttributes(irr::io::IAttributes* in);
 
 protected:
 	//! The hook for what a type derives from its fields once they are read

@@ -43,7 +43,8 @@ std::string safeFileName(const std::string& text)
 
 } // namespace
 
-CRecordDecoder::CRecordDecoder(const std::vector<u8>& document) : Bytes(document)
+CRecordDecoder::CRecordDecoder(const std::vector<u8>& document, const CVornTypeRegistry* types)
+	: Bytes(document), Types(types ? *types : CRecordTypes::get())
 {
 	CMemoryReadFile* file = new CMemoryReadFile(Bytes, "archive");
 	Reader = new CVornDeserializer(file, nullptr, nullptr);
@@ -72,7 +73,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 	Levels.assign(1, SLevel{long(Bytes.size()), false, {}});
 	Current = &root;
 	Objects.assign(1, &root);
-	if (!CRecordTypes::get().describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 	if (!level().Scanned && position() != level().End)
 		fail("the record holds " + std::to_string(level().End - position()) + " bytes after its last field");
@@ -493,7 +494,7 @@ void CRecordDecoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 {
 	if (ProbeNames)
 		return;
-	if (!CRecordTypes::get().describe(*this, family, type) && position() < level().End)
+	if (!Types.describe(*this, family, type) && position() < level().End)
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 }
 
@@ -502,9 +503,9 @@ void CRecordDecoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	if (probing(name))
 		return;
 	const u32 type = u32(Reader->readInt());
-	const CVornTypeRegistry::SEntry* entry = CRecordTypes::get().find(family, type);
+	const CVornTypeRegistry::SEntry* entry = Types.find(family, type);
 	set(name, entry && entry->Name ? json(entry->Name) : json(s32(type)));
-	if (!CRecordTypes::get().describe(*this, family, type) && position() < level().End)
+	if (!Types.describe(*this, family, type) && position() < level().End)
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 }
 
@@ -543,7 +544,7 @@ void CRecordDecoder::staticMesh(const char* name)
 		json* saved = Current;
 		Current = &value;
 		Objects.push_back(&value);
-		CRecordTypes::get().describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
+		Types.describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
 		Objects.pop_back();
 		Current = saved;
 		set(name, std::move(value));

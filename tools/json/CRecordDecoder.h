@@ -12,6 +12,7 @@
 namespace tandril
 {
 class CVornDeserializer;
+class CVornTypeRegistry;
 }
 
 namespace tandril::tools
@@ -24,8 +25,9 @@ namespace tandril::tools
 class CRecordDecoder : public IVornRecordFields
 {
 public:
-	//! document: the whole document, header included.
-	explicit CRecordDecoder(const std::vector<irr::u8>& document);
+	//! document: the whole document, header included; types: the record
+	//! types it knows (null: the tool's, CRecordTypes).
+	explicit CRecordDecoder(const std::vector<irr::u8>& document, const CVornTypeRegistry* types = nullptr);
 	~CRecordDecoder() override;
 
 	CRecordDecoder(const CRecordDecoder&) = delete;
@@ -112,6 +114,7 @@ private:
 	std::string nearestName() const;
 
 	std::vector<irr::u8> Bytes;
+	const CVornTypeRegistry& Types;
 	CVornDeserializer* Reader;
 	std::vector<SLevel> Levels;
 	json* Current = nullptr;

@@ -27,8 +27,8 @@ const json Missing;
 
 } // namespace
 
-CRecordEncoder::CRecordEncoder(const json& root, IAssetSource& assets)
-	: Root(root), Assets(assets), Writer(new CVornSerializer())
+CRecordEncoder::CRecordEncoder(const json& root, IAssetSource& assets, const CVornTypeRegistry* types)
+	: Root(root), Assets(assets), Writer(new CVornSerializer()), Types(types ? *types : CRecordTypes::get())
 {
 }
 
@@ -49,7 +49,7 @@ std::vector<u8> CRecordEncoder::encodeRecord(E_VORN_RECORD_FAMILY family, u32 ty
 {
 	Scopes.clear();
 	enter(&Root, "");
-	if (!CRecordTypes::get().describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 		throw CJsonError("", std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + std::to_string(type));
 	leave();
 	if (Writer->hasFailed())
@@ -539,7 +539,7 @@ void CRecordEncoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 {
 	if (ProbeNames)
 		return;
-	if (!CRecordTypes::get().describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 	{
 		const json name = CJsonValues::fromFourCC(type);
 		fail(nullptr, std::string("no JSON form for ") + CJsonValues::familyName(family) + " type "
@@ -554,11 +554,10 @@ void CRecordEncoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	const json* v = field(name);
 	if (!v)
 		fail(nullptr, std::string("the field \"") + name + "\" is required");
-	const CVornTypeRegistry& types = CRecordTypes::get();
 	u32 type = 0;
 	if (v->is_string())
 	{
-		const CVornTypeRegistry::SEntry* entry = types.findByName(family, v->get<std::string>().c_str());
+		const CVornTypeRegistry::SEntry* entry = Types.findByName(family, v->get<std::string>().c_str());
 		if (!entry)
 			fail(name, std::string("unknown ") + CJsonValues::familyName(family) + " type \"" + v->get<std::string>() + "\"");
 		type = entry->Type;
@@ -570,7 +569,7 @@ void CRecordEncoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	Writer->writeInt(s32(type));
 	// A type without a field list is written with its number alone (the
 	// engine's own animators are stored like that).
-	types.describe(*this, family, type);
+	Types.describe(*this, family, type);
 }
 
 void CRecordEncoder::member(IVornSerializationSupport& object)
@@ -594,7 +593,7 @@ void CRecordEncoder::staticMesh(const char* name)
 	if (!v->is_object())
 		fail(name, "expected a mesh file name or an inline mesh");
 	enter(v, pointerOf(name));
-	CRecordTypes::get().describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
+	Types.describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
 	leave();
 }
 

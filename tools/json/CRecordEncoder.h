@@ -13,6 +13,7 @@
 namespace tandril
 {
 class CVornSerializer;
+class CVornTypeRegistry;
 }
 
 namespace tandril::tools
@@ -28,7 +29,8 @@ public:
 	//! JSON nesting beyond this is refused.
 	static constexpr size_t MaxDepth = 1024;
 
-	CRecordEncoder(const json& root, IAssetSource& assets);
+	//! types: the record types it knows (null: the tool's, CRecordTypes).
+	CRecordEncoder(const json& root, IAssetSource& assets, const CVornTypeRegistry* types = nullptr);
 	~CRecordEncoder() override;
 
 	CRecordEncoder(const CRecordEncoder&) = delete;
@@ -100,6 +102,7 @@ private:
 	const json& Root;
 	IAssetSource& Assets;
 	CVornSerializer* Writer;
+	const CVornTypeRegistry& Types;
 	std::vector<SScope> Scopes;
 	std::vector<std::string>* ProbeNames = nullptr;
 	std::vector<std::pair<std::string, std::string>> TextureReferences;
