@@ -14,9 +14,11 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Not used by any target yet: looked for, never required, until the physics
+# simulation and the text rendering link them.
+pkg_check_modules(ODE IMPORTED_TARGET ode)
+pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
 
 if(TANDRIL_TESTS)
   find_package(GTest REQUIRED)
