@@ -3,7 +3,7 @@
 // reports "x_memcpy": its time divided by the time memcpy takes for the same
 // bytes, measured right after it.
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 
 #include <IFileSystem.h>
 #include <S3DVertex.h>

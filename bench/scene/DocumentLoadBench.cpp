@@ -10,7 +10,7 @@
 // (aim: 12 or less).
 
 #include "document/CVornDocument.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornSerializer.h"
 
 #include <IFileSystem.h>
 #include <S3DVertex.h>

@@ -3,7 +3,8 @@
 // chunk is read as. Texture references are left out: they may open any file
 // the bytes name. Mesh references only look into the mesh cache.
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
+#include "scene/CVornMeshReader.h"
 
 #include <IFileSystem.h>
 #include <IReadFile.h>
@@ -77,7 +78,7 @@ void readChildren(CVornDeserializer& reader, long end, int depth)
 			reader.readFilePath(text);
 			break;
 		case 6:
-			reader.readMeshReference();
+			tandril::CVornMeshReader::readMeshReference(&reader);
 			break;
 		case 7:
 		{

@@ -6,7 +6,7 @@
 // fuzzer in an empty working directory.
 
 #include "document/CVornDocument.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 
 #include <IFileSystem.h>
 #include <IMeshCache.h>

@@ -4,8 +4,10 @@
 // byte chooses the reader; the rest is its chunk. Names in the input may make
 // the driver try to open files; run the fuzzer in an empty working directory.
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "scene/CVornSkinnedMesh.h"
+#include "scene/CVornMeshReader.h"
+#include "document/CVornSceneGraphReader.h"
 
 #include <IFileSystem.h>
 #include <IMeshBuffer.h>
@@ -42,26 +44,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 	{
 	case 0:
 		reader->readChunkHeader();
-		reader->readSceneGraph(manager->getRootSceneNode(), manager);
+		tandril::CVornSceneGraphReader::readSceneGraph(reader, manager->getRootSceneNode(), manager);
 		// Let the engine walk what was built, as the player's first frame does.
 		manager->drawAll();
 		break;
 	case 1:
 	{
 		reader->readChunkHeader();
-		scene::SMesh* mesh = reader->readStaticMesh();
+		scene::SMesh* mesh = tandril::CVornMeshReader::readStaticMesh(reader);
 		mesh->drop();
 		break;
 	}
 	case 2:
 	{
 		reader->readChunkHeader();
-		if (scene::IMeshBuffer* buffer = reader->readMeshBuffer())
+		if (scene::IMeshBuffer* buffer = tandril::CVornMeshReader::readMeshBuffer(reader))
 			buffer->drop();
 		break;
 	}
 	default:
-		if (tandril::CVornSkinnedMesh* mesh = reader->readSkinnedMesh(s32(size - 1)))
+		if (tandril::CVornSkinnedMesh* mesh = tandril::CVornMeshReader::readSkinnedMesh(reader, s32(size - 1)))
 		{
 			mesh->animateMesh(1.f, 1.f);
 			mesh->skinMesh();

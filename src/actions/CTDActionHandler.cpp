@@ -1,8 +1,10 @@
 #include "actions/CTDActionHandler.h"
 
-#include "actions/createActionByType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/EVornChunkTag.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
+#include "format/CVornTypeRegistry.h"
+#include "format/IVornRecordFields.h"
 
 #include <ILogger.h>
 #include <IrrlichtDevice.h>
@@ -48,6 +50,7 @@ CTDActionHandler::~CTDActionHandler()
 CTDActionHandler* CTDActionHandler::clone() const
 {
 	CTDActionHandler* copy = new CTDActionHandler(SoundEngine, nullptr);
+	copy->Types = Types;
 	for (u32 i = 0; i < Actions.size(); ++i)
 	{
 		ITDAction* action = Actions[i]->clone();
@@ -113,12 +116,21 @@ ITDAction* CTDActionHandler::getActionOfType(s32 type) const
 
 ITDAction* CTDActionHandler::createAction(s32 type) const
 {
-	return createActionByType(type, SoundEngine, Device);
+	if (!Types)
+		return nullptr;
+	SVornCreation creation;
+	creation.Device = Device;
+	creation.SoundEngine = SoundEngine;
+	IReferenceCounted* created = Types->create(EVRF_ACTION, u32(type), creation);
+	ITDAction* action = dynamic_cast<ITDAction*>(created);
+	if (!action && created)
+		created->drop();
+	return action;
 }
 
 void CTDActionHandler::readContent(CVornDeserializer* reader)
 {
-	if (reader->readChunkHeader() != ListTag)
+	if (reader->readChunkHeader() != EVCT_ACTION_LIST)
 	{
 		reader->skipChunk();
 		return;
@@ -137,6 +149,8 @@ void CTDActionHandler::readContent(CVornDeserializer* reader)
 	}
 	if (!Device)
 		Device = reader->getDevice();
+	if (!Types)
+		Types = reader->getTypes();
 
 	SReadingLevel level;
 	readActions(reader, reader->getChunkEnd());
@@ -146,7 +160,7 @@ void CTDActionHandler::readActions(CVornDeserializer* reader, s32 end)
 {
 	while (reader->isInside(end))
 	{
-		if (reader->readChunkHeader() != ActionTag)
+		if (reader->readChunkHeader() != EVCT_ACTION)
 		{
 			reader->skipChunk();
 			continue;
@@ -167,15 +181,27 @@ void CTDActionHandler::readActions(CVornDeserializer* reader, s32 end)
 
 void CTDActionHandler::writeContent(CVornSerializer* writer) const
 {
-	writer->beginChunk(ListTag);
+	writer->beginChunk(EVCT_ACTION_LIST);
 	for (u32 i = 0; i < Actions.size(); ++i)
 	{
-		writer->beginChunk(ActionTag);
+		writer->beginChunk(EVCT_ACTION);
 		writer->writeInt(Actions[i]->getType());
 		Actions[i]->writeContent(writer);
 		writer->endChunk();
 	}
 	writer->endChunk();
+}
+
+IReferenceCounted* CTDActionHandler::create(const SVornCreation& creation)
+{
+	return new CTDActionHandler(creation.SoundEngine, creation.Device);
+}
+
+void CTDActionHandler::describe(IVornRecordFields& f)
+{
+	f.fieldChunk(EVCT_ACTION_LIST, [&f] {
+		f.chunks(EVCT_ACTION, "Actions", [&f] { f.typed(EVRF_ACTION, "type"); });
+	}, true);
 }
 
 } // namespace tandril

@@ -1,9 +1,11 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 #define TANDRIL_ACTIONS_CTDACTIONHANDLER_H
 
+#include "format/SVornCreation.h"
+#include "format/EVornChunkTag.h"
 #include "actions/ITDAction.h"
 #include "actions/ITDActionHandler.h"
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <irrArray.h>
 
@@ -20,14 +22,14 @@ class ISoundEngine;
 namespace tandril
 {
 
+class CVornTypeRegistry;
+
 //! The action list of a behaviour or a conditional action.
-/** In the document a list is one chunk (ListTag) holding one chunk
-(ActionTag) per action: the int32 type id, then the action's payload. */
+/** In the document a list is one chunk (EVCT_ACTION_LIST) holding one chunk
+(EVCT_ACTION) per action: the int32 type id, then the action's payload. */
 class CTDActionHandler : public ITDActionHandler, public IVornSerializationSupport
 {
 public:
-	static constexpr irr::u16 ListTag = 29;
-	static constexpr irr::u16 ActionTag = 30;
 
 	//! Lists nested inside actions (conditions within conditions) deeper
 	//! than this are skipped while reading, so that neither reading nor
@@ -55,8 +57,18 @@ public:
 	//! Reads a list chunk from its header on. A chunk with another tag is
 	//! skipped and leaves the list as it was; a list without a sound engine
 	//! or device takes the reader's.
+	//! Chunk 29 holding one chunk 30 per action; JSON holds the actions
+	//! under "Actions". The actions are made by the reader's type registry.
+	void describe(IVornRecordFields& fields) override;
 	void readContent(CVornDeserializer* reader) override;
 	void writeContent(CVornSerializer* writer) const override;
+
+	//! The factory of the type registry: an empty list.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
+	//! The types createAction makes; the list takes its reader's while it
+	//! reads. Not owned: the registry outlives the lists made with it.
+	void setTypes(const CVornTypeRegistry* types) { Types = types; }
 
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	irr::IrrlichtDevice* getDevice() const { return Device; }
@@ -67,6 +79,7 @@ private:
 	irr::core::array<ITDAction*> Actions;
 	audrel::ISoundEngine* SoundEngine;
 	irr::IrrlichtDevice* Device;
+	const CVornTypeRegistry* Types = nullptr;
 };
 
 } // namespace tandril

@@ -3,9 +3,8 @@
 #include "actions/CTDActionHandler.h"
 #include "actions/CTDVariableOperand.h"
 #include "actions/ETDActionType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
-#include "player/ITDControlInterface.h"
+#include "format/IVornRecordFields.h"
+#include "script/ITDControlInterface.h"
 #include "scene/CVornAttributes.h"
 #include "script/ITDVariable.h"
 #include "services/CarveServices.h"
@@ -143,32 +142,35 @@ void CTDActionIf::readAttributes(io::IAttributes* in, scene::ISceneManager*)
 	setActions(list);
 }
 
-void CTDActionIf::writeContent(CVornSerializer* writer) const
+IReferenceCounted* CTDActionIf::create(const SVornCreation&)
 {
-	writer->writeInt(0);
-	writer->writeString(VariableName);
-	writer->writeInt(Condition);
-	writer->writeInt(ValueType);
-	writer->writeString(Value);
-	writer->writeInt(Actions ? 1 : 0);
-	if (Actions)
-		Actions->writeContent(writer);
+	return new CTDActionIf();
 }
 
-void CTDActionIf::readContent(CVornDeserializer* reader)
+namespace
 {
-	reader->readInt(); // version: one layout so far
-	reader->readString(VariableName);
-	Condition = reader->readInt();
-	ValueType = reader->readInt();
-	reader->readString(Value);
-	if (reader->readInt() == 0)
+
+const SVornEnumValue Conditions[] = {{"Is equal to (=)", 0}, {"Is not equal to (<>)", 1},
+	{"Is bigger than (>)", 2}, {"Is smaller than (<)", 3}, {nullptr, 0}};
+const SVornEnumValue ValueTypes[] = {{"Value", 0}, {"Variable", 1}, {nullptr, 0}};
+
+} // namespace
+
+void CTDActionIf::describe(IVornRecordFields& f)
+{
+	// A version number: one layout so far.
+	f.reserved();
+	VariableName = f.string("VariableName", VariableName);
+	Condition = f.enumeration("If", Conditions, Condition);
+	ValueType = f.enumeration("ValueType", ValueTypes, ValueType);
+	Value = f.string("Value", Value);
+	if (!f.presenceFlag("Actions", Actions ? 1 : 0))
 		return;
-	// The list takes the document's sound engine and device while it reads.
-	CTDActionHandler* list = new CTDActionHandler(nullptr, nullptr);
-	list->readContent(reader);
-	setActions(list);
-	list->drop();
+	// A list that follows is read into a new list, which takes the
+	// document's sound engine and device while it reads.
+	if (!Actions)
+		Actions = new CTDActionHandler(nullptr, nullptr);
+	f.member(*Actions);
 }
 
 } // namespace tandril

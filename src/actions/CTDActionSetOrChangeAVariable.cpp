@@ -2,9 +2,8 @@
 
 #include "actions/CTDVariableOperand.h"
 #include "actions/ETDActionType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
-#include "player/ITDControlInterface.h"
+#include "format/IVornRecordFields.h"
+#include "script/ITDControlInterface.h"
 #include "script/ITDVariable.h"
 #include "script/truncateToInt.h"
 #include "services/CarveServices.h"
@@ -94,22 +93,28 @@ void CTDActionSetOrChangeAVariable::readAttributes(io::IAttributes* in, scene::I
 	Value = in->getAttributeAsString("Value");
 }
 
-void CTDActionSetOrChangeAVariable::writeContent(CVornSerializer* writer) const
+IReferenceCounted* CTDActionSetOrChangeAVariable::create(const SVornCreation&)
 {
-	writer->writeInt(0);
-	writer->writeString(VariableName);
-	writer->writeInt(Operation);
-	writer->writeInt(ValueType);
-	writer->writeString(Value);
+	return new CTDActionSetOrChangeAVariable();
 }
 
-void CTDActionSetOrChangeAVariable::readContent(CVornDeserializer* reader)
+namespace
 {
-	reader->readInt(); // version: one layout so far
-	reader->readString(VariableName);
-	Operation = reader->readInt();
-	ValueType = reader->readInt();
-	reader->readString(Value);
+
+const SVornEnumValue Operations[] = {{"Set (=)", 0}, {"Add (+)", 1}, {"Substract (-)", 2}, {"Divide (/)", 3},
+	{"Divide integer ((int)/)", 4}, {"Multiply (*)", 5}, {"Multiply integer ((int)*)", 6}, {nullptr, 0}};
+const SVornEnumValue ValueTypes[] = {{"Value", 0}, {"Variable", 1}, {nullptr, 0}};
+
+} // namespace
+
+void CTDActionSetOrChangeAVariable::describe(IVornRecordFields& f)
+{
+	// A version number: one layout so far.
+	f.reserved();
+	VariableName = f.string("VariableName", VariableName);
+	Operation = f.enumeration("Operation", Operations, Operation);
+	ValueType = f.enumeration("ValueType", ValueTypes, ValueType);
+	Value = f.string("Value", Value);
 }
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONSETORCHANGEAVARIABLE_H
 #define TANDRIL_ACTIONS_CTDACTIONSETORCHANGEAVARIABLE_H
 
+#include "format/SVornCreation.h"
 #include "actions/ITDAction.h"
 
 #include <irrString.h>
@@ -36,8 +37,10 @@ public:
 
 	void writeAttributes(irr::io::IAttributes* out, irr::scene::ISceneManager* manager) const override;
 	void readAttributes(irr::io::IAttributes* in, irr::scene::ISceneManager* manager) override;
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+	//! The factory of the type registry.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	const irr::core::stringc& getVariableName() const { return VariableName; }
 	void setVariableName(const irr::c8* name) { VariableName = name; }

@@ -1,6 +1,6 @@
 #include "actions/CTDVariableOperand.h"
 
-#include "player/ITDControlInterface.h"
+#include "script/ITDControlInterface.h"
 #include "script/CVornVariable.h"
 
 using namespace irr;

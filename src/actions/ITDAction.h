@@ -1,7 +1,7 @@
 #ifndef TANDRIL_ACTIONS_ITDACTION_H
 #define TANDRIL_ACTIONS_ITDACTION_H
 
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <IReferenceCounted.h>
 #include <irrTypes.h>

@@ -1,8 +1,9 @@
 #include "behaviours/CVornActionListField.h"
 
 #include "actions/CTDActionHandler.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/IVornRecordFields.h"
+#include "format/CVornSerializer.h"
 #include "scene/CVornAttributes.h"
 
 using namespace irr;
@@ -34,7 +35,7 @@ void CVornActionListField::cloneFrom(const CVornActionListField& other)
 		copy->drop();
 }
 
-void CVornActionListField::read(CVornDeserializer* reader)
+void CVornActionListField::readContent(CVornDeserializer* reader)
 {
 	if (reader->readInt() == 0)
 		return;
@@ -45,7 +46,7 @@ void CVornActionListField::read(CVornDeserializer* reader)
 	list->drop();
 }
 
-void CVornActionListField::write(CVornSerializer* writer) const
+void CVornActionListField::writeContent(CVornSerializer* writer) const
 {
 	writer->writeInt(List ? 1 : 0);
 	if (List)
@@ -80,6 +81,12 @@ void CVornActionListField::execute(scene::ISceneNode* current, scene::ISceneMana
 	list->grab();
 	list->execute(current, manager);
 	list->drop();
+}
+
+void CVornActionListField::describe(IVornRecordFields& fields)
+{
+	if (fields.presenceFlag("Actions", List ? 1 : 0))
+		fields.payload(EVRF_STRUCTURE, EVRS_ACTION_LIST);
 }
 
 } // namespace tandril

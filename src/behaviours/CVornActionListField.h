@@ -1,6 +1,8 @@
 #ifndef TANDRIL_BEHAVIOURS_CVORNACTIONLISTFIELD_H
 #define TANDRIL_BEHAVIOURS_CVORNACTIONLISTFIELD_H
 
+#include "format/IVornSerializationSupport.h"
+
 #include <irrTypes.h>
 
 namespace irr
@@ -20,16 +22,14 @@ namespace tandril
 {
 
 class CTDActionHandler;
-class CVornDeserializer;
-class CVornSerializer;
 
 //! One action list of a behaviour: held with a reference, read and written
 //! behind its presence flag, exchanged as an attribute, cloned, run.
-class CVornActionListField
+class CVornActionListField : public IVornSerializationSupport
 {
 public:
 	CVornActionListField() = default;
-	~CVornActionListField();
+	~CVornActionListField() override;
 
 	CVornActionListField(const CVornActionListField&) = delete;
 	CVornActionListField& operator=(const CVornActionListField&) = delete;
@@ -43,10 +43,12 @@ public:
 	//! Holds a clone of other's list, never the list itself.
 	void cloneFrom(const CVornActionListField& other);
 
-	//! The payload form: an int32 presence flag, then, when the flag is not
-	//! 0, the list, which replaces the one held.
-	void read(CVornDeserializer* reader);
-	void write(CVornSerializer* writer) const;
+	// IVornSerializationSupport. The payload form: an int32 presence flag,
+	// then, when the flag is not 0, the list, which replaces the one held;
+	// JSON holds the list under "Actions".
+	void describe(IVornRecordFields& fields) override;
+	void writeContent(CVornSerializer* writer) const override;
+	void readContent(CVornDeserializer* reader) override;
 
 	//! The list as a reference-counted attribute holding the list itself.
 	//! Collections without that kind of attribute carry no list.

@@ -1,8 +1,7 @@
 #include "behaviours/CVornAnimatorOnClick.h"
 
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
 #include "nodes/EVornNodeType.h"
 #include "scene/CVornCollision.h"
 
@@ -98,22 +97,6 @@ void CVornAnimatorOnClick::deserializeAttributes(io::IAttributes* in, io::SAttri
 	if (in->existsAttribute("NoClickWhenOccluded"))
 		NoActionWhenOccluded = in->getAttributeAsBool("NoClickWhenOccluded");
 	Action.deserialize(in, "Action");
-}
-
-void CVornAnimatorOnClick::writeContent(CVornSerializer* writer) const
-{
-	writer->writeBool(BoundingBoxTestOnly);
-	writer->writeBool(NoActionWhenOccluded);
-	writer->writeInt(0); // reserved
-	Action.write(writer);
-}
-
-void CVornAnimatorOnClick::readContent(CVornDeserializer* reader)
-{
-	BoundingBoxTestOnly = reader->readBool();
-	NoActionWhenOccluded = reader->readBool();
-	reader->readInt(); // reserved
-	Action.read(reader);
 }
 
 void CVornAnimatorOnClick::setCollisionWorld(scene::ITriangleSelector* world)
@@ -238,6 +221,19 @@ f32 CVornAnimatorOnClick::getWorldOcclusionDistance(const core::line3df& segment
 	if (!CVornCollision::getCollisionPoint(segment, world, point, triangle, true))
 		return NoOcclusion;
 	return f32(segment.start.getDistanceFrom(point));
+}
+
+IReferenceCounted* CVornAnimatorOnClick::create(const SVornCreation& creation)
+{
+	return new CVornAnimatorOnClick(creation.SceneManager);
+}
+
+void CVornAnimatorOnClick::describe(IVornRecordFields& f)
+{
+	BoundingBoxTestOnly = f.bool8("BoundingBoxTestOnly", BoundingBoxTestOnly);
+	NoActionWhenOccluded = f.bool8("NoClickWhenOccluded", NoActionWhenOccluded);
+	f.reserved();
+	f.member(Action);
 }
 
 } // namespace tandril

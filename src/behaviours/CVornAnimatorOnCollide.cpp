@@ -2,8 +2,7 @@
 
 #include "behaviours/CVornAnimationDrawing.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
 
 #include <IAttributes.h>
 #include <ICameraSceneNode.h>
@@ -127,26 +126,6 @@ void CVornAnimatorOnCollide::deserializeAttributes(io::IAttributes* in, io::SAtt
 	Action.deserialize(in, "Action");
 }
 
-void CVornAnimatorOnCollide::writeContent(CVornSerializer* writer) const
-{
-	writer->writeInt(TriggeredWhen);
-	writer->writeInt(NearToWhat);
-	writer->writeFloat(Distance);
-	writer->writeInt(NearNodeId);
-	writer->writeInt(0); // reserved
-	Action.write(writer);
-}
-
-void CVornAnimatorOnCollide::readContent(CVornDeserializer* reader)
-{
-	TriggeredWhen = reader->readInt();
-	NearToWhat = reader->readInt();
-	Distance = reader->readFloat();
-	NearNodeId = reader->readInt();
-	reader->readInt(); // reserved
-	Action.read(reader);
-}
-
 void CVornAnimatorOnCollide::drawAnimation(video::IVideoDriver* driver, scene::ISceneNode* node, video::SColor color)
 {
 	if (!driver || !node)
@@ -154,6 +133,31 @@ void CVornAnimatorOnCollide::drawAnimation(video::IVideoDriver* driver, scene::I
 	CVornAnimationDrawing::begin(driver);
 	CVornAnimationDrawing::drawCircle(driver, node->getAbsolutePosition(), Distance, CVornAnimationDrawing::ECP_XZ,
 		color);
+}
+
+IReferenceCounted* CVornAnimatorOnCollide::create(const SVornCreation& creation)
+{
+	return new CVornAnimatorOnCollide(creation.SceneManager);
+}
+
+namespace
+{
+
+const SVornEnumValue TriggeredWhenValues[] = {{"Enters Radius", CVornAnimatorOnCollide::EntersRadius},
+	{"Leaves Radius", CVornAnimatorOnCollide::LeavesRadius}, {nullptr, 0}};
+const SVornEnumValue NearToWhatValues[] = {{"The current active camera", CVornAnimatorOnCollide::NearActiveCamera},
+	{"A scene node", CVornAnimatorOnCollide::NearSceneNode}, {nullptr, 0}};
+
+} // namespace
+
+void CVornAnimatorOnCollide::describe(IVornRecordFields& f)
+{
+	TriggeredWhen = f.enumeration("TriggeredWhen", TriggeredWhenValues, TriggeredWhen);
+	NearToWhat = f.enumeration("NearToWhat", NearToWhatValues, NearToWhat);
+	Distance = f.float32("Distance", Distance);
+	NearNodeId = f.int32("NearNodeId", NearNodeId);
+	f.reserved();
+	f.member(Action);
 }
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_BEHAVIOURS_CVORNANIMATORONCOLLIDE_H
 #define TANDRIL_BEHAVIOURS_CVORNANIMATORONCOLLIDE_H
 
+#include "format/SVornCreation.h"
 #include "behaviours/CVornActionListField.h"
 #include "behaviours/CVornAnimator.h"
 
@@ -40,8 +41,10 @@ public:
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
 	// IVornSerializationSupport
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+	//! The factory of the type registry.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	// IVornAnimationDrawerSupport: the radius as a circle around the node.
 	void drawAnimation(irr::video::IVideoDriver* driver, irr::scene::ISceneNode* node, irr::video::SColor color) override;

@@ -2,8 +2,7 @@
 
 #include "behaviours/CVornKeyNames.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
 #include "nodes/EVornNodeType.h"
 
 #include <IAttributes.h>
@@ -117,28 +116,42 @@ void CVornAnimatorOnKeyPress::deserializeAttributes(io::IAttributes* in, io::SAt
 	Action.deserialize(in, "Action");
 }
 
-void CVornAnimatorOnKeyPress::writeContent(CVornSerializer* writer) const
-{
-	writer->writeInt(KeyEvent);
-	writer->writeInt(Key);
-	writer->writeBool(OnlyIfCameraActive);
-	writer->writeInt(0); // reserved
-	Action.write(writer);
-}
-
-void CVornAnimatorOnKeyPress::readContent(CVornDeserializer* reader)
-{
-	KeyEvent = reader->readInt();
-	Key = reader->readInt();
-	OnlyIfCameraActive = reader->readBool();
-	reader->readInt(); // reserved
-	Action.read(reader);
-}
-
 void CVornAnimatorOnKeyPress::setNode(scene::ISceneNode* node)
 {
 	Node = node;
 	Registration.set(SceneManager, this, node != nullptr);
+}
+
+IReferenceCounted* CVornAnimatorOnKeyPress::create(const SVornCreation& creation)
+{
+	return new CVornAnimatorOnKeyPress(creation.SceneManager);
+}
+
+namespace
+{
+
+const SVornEnumValue KeyEvents[] = {{"Key Pressed Down", CVornAnimatorOnKeyPress::KeyPressedDown},
+	{"Key Left Up", CVornAnimatorOnKeyPress::KeyLeftUp}, {nullptr, 0}};
+
+//! The key table as enumeration values, null-terminated.
+const SVornEnumValue* keyNames()
+{
+	static SVornEnumValue names[CVornKeyNames::Count + 1] = {};
+	if (!names[0].Name)
+		for (u32 i = 0; i < CVornKeyNames::Count; ++i)
+			names[i] = {CVornKeyNames::getNameAt(i), CVornKeyNames::getCodeAt(i)};
+	return names;
+}
+
+} // namespace
+
+void CVornAnimatorOnKeyPress::describe(IVornRecordFields& f)
+{
+	KeyEvent = f.enumeration("KeyEvent", KeyEvents, KeyEvent);
+	Key = f.enumeration("Key", keyNames(), Key);
+	OnlyIfCameraActive = f.bool8("OnlyIfCameraActive", OnlyIfCameraActive);
+	f.reserved();
+	f.member(Action);
 }
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_BEHAVIOURS_CVORNANIMATORONKEYPRESS_H
 #define TANDRIL_BEHAVIOURS_CVORNANIMATORONKEYPRESS_H
 
+#include "format/SVornCreation.h"
 #include "behaviours/CVornActionListField.h"
 #include "behaviours/CVornAnimator.h"
 #include "behaviours/CVornEventRegistration.h"
@@ -38,8 +39,10 @@ public:
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
 	// IVornSerializationSupport
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+	//! The factory of the type registry.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	//! Stores the node (no reference) and registers for events, or
 	//! unregisters for null.

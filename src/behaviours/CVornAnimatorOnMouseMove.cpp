@@ -1,8 +1,7 @@
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
 
 #include <IAttributes.h>
 #include <ICursorControl.h>
@@ -101,27 +100,23 @@ void CVornAnimatorOnMouseMove::deserializeAttributes(io::IAttributes* in, io::SA
 	EnterAction.deserialize(in, "ActionOnEnterMouse");
 }
 
-void CVornAnimatorOnMouseMove::writeContent(CVornSerializer* writer) const
-{
-	writer->writeBool(BoundingBoxTestOnly);
-	writer->writeBool(NoActionWhenOccluded);
-	writer->writeInt(0); // reserved
-	LeaveAction.write(writer);
-	EnterAction.write(writer);
-}
-
-void CVornAnimatorOnMouseMove::readContent(CVornDeserializer* reader)
-{
-	BoundingBoxTestOnly = reader->readBool();
-	NoActionWhenOccluded = reader->readBool();
-	reader->readInt(); // reserved
-	LeaveAction.read(reader);
-	EnterAction.read(reader);
-}
-
 void CVornAnimatorOnMouseMove::setNode(scene::ISceneNode* node)
 {
 	Node = node;
+}
+
+IReferenceCounted* CVornAnimatorOnMouseMove::create(const SVornCreation& creation)
+{
+	return new CVornAnimatorOnMouseMove(creation.SceneManager, creation.CursorControl);
+}
+
+void CVornAnimatorOnMouseMove::describe(IVornRecordFields& f)
+{
+	BoundingBoxTestOnly = f.bool8("BoundingBoxTestOnly", BoundingBoxTestOnly);
+	NoActionWhenOccluded = f.bool8("NoActionWhenOccluded", NoActionWhenOccluded);
+	f.reserved();
+	f.object("ActionOnLeaveMouse", [&] { f.member(LeaveAction); });
+	f.object("ActionOnEnterMouse", [&] { f.member(EnterAction); });
 }
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_BEHAVIOURS_CVORNANIMATORONMOUSEMOVE_H
 #define TANDRIL_BEHAVIOURS_CVORNANIMATORONMOUSEMOVE_H
 
+#include "format/SVornCreation.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 
 namespace irr::gui
@@ -36,8 +37,10 @@ public:
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
 	// IVornSerializationSupport
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+	//! The factory of the type registry.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	//! Only stores the node: this behaviour polls instead of listening.
 	void setNode(irr::scene::ISceneNode* node) override;

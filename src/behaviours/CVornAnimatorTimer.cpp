@@ -1,8 +1,7 @@
 #include "behaviours/CVornAnimatorTimer.h"
 
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
 
 #include <IAttributes.h>
 
@@ -60,18 +59,16 @@ void CVornAnimatorTimer::deserializeAttributes(io::IAttributes* in, io::SAttribu
 	Action.deserialize(in, "Action");
 }
 
-void CVornAnimatorTimer::writeContent(CVornSerializer* writer) const
+IReferenceCounted* CVornAnimatorTimer::create(const SVornCreation& creation)
 {
-	writer->writeInt(IntervalMS);
-	writer->writeInt(0); // reserved
-	Action.write(writer);
+	return new CVornAnimatorTimer(creation.SceneManager);
 }
 
-void CVornAnimatorTimer::readContent(CVornDeserializer* reader)
+void CVornAnimatorTimer::describe(IVornRecordFields& f)
 {
-	IntervalMS = reader->readInt();
-	reader->readInt(); // reserved
-	Action.read(reader);
+	IntervalMS = f.int32("IntervalMS", IntervalMS);
+	f.reserved();
+	f.member(Action);
 }
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_BEHAVIOURS_CVORNANIMATORTIMER_H
 #define TANDRIL_BEHAVIOURS_CVORNANIMATORTIMER_H
 
+#include "format/SVornCreation.h"
 #include "behaviours/CVornActionListField.h"
 #include "behaviours/CVornAnimator.h"
 
@@ -29,8 +30,10 @@ public:
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
 	// IVornSerializationSupport
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+	//! The factory of the type registry.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	irr::s32 getInterval() const { return IntervalMS; }
 	void setInterval(irr::s32 milliseconds) { IntervalMS = milliseconds; }

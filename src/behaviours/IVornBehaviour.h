@@ -2,7 +2,7 @@
 #define TANDRIL_BEHAVIOURS_IVORNBEHAVIOUR_H
 
 #include "behaviours/IVornAnimationDrawerSupport.h"
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 namespace tandril
 {

@@ -1,13 +1,16 @@
 #include "document/CVornDocument.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
-#include "document/CVornTextureLoader.h"
+#include "format/EVornChunkTag.h"
+#include "document/registerVornTypes.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
+#include "format/CVornTextureLoader.h"
 #include "platform/IClock.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "scene/CVornSceneManagerExtension.h"
+#include "scene/CVornMeshReader.h"
 
 #include <IFileSystem.h>
 #include <IMeshCache.h>
@@ -34,6 +37,7 @@ CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* sound
 		SoundEngine->grab();
 	if (Clock)
 		Clock->grab();
+	registerVornTypes(Types);
 }
 
 CVornDocument::~CVornDocument()
@@ -61,6 +65,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 		return ELR_NO_FILE;
 
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, SoundEngine);
+	reader->setTypes(&Types);
 	c8 version[4];
 	if (!reader->readHeader(version))
 	{
@@ -72,7 +77,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 		reader->drop();
 		return ELR_TOO_NEW;
 	}
-	if (reader->readChunkHeader() != DocumentTag)
+	if (reader->readChunkHeader() != EVCT_DOCUMENT)
 	{
 		reader->drop();
 		return ELR_NOT_A_DOCUMENT;
@@ -81,7 +86,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 	// The embedded files follow the document chunk but must be known before
 	// any node refers to them.
 	reader->skipChunk();
-	if (reader->readChunkHeader() == EmbeddedFilesTag)
+	if (reader->readChunkHeader() == EVCT_EMBEDDED_FILES)
 		registerEmbeddedFiles(reader);
 	reader->rewind();
 	reader->readHeader(version);
@@ -92,20 +97,20 @@ s32 CVornDocument::load(io::IReadFile* file)
 	{
 		switch (reader->readChunkHeader())
 		{
-		case StartSceneTag:
+		case EVCT_START_SCENE:
 			StartSceneIndex = reader->readInt();
 			break;
-		case SDocumentSettings::SettingsTag:
+		case EVCT_SETTINGS:
 		{
 			SDocumentSettings settings;
 			settings.read(reader);
 			Settings = settings;
 			break;
 		}
-		case SceneTag:
+		case EVCT_SCENE:
 			readScene(reader);
 			break;
-		case GlobalScriptTag:
+		case EVCT_GLOBAL_SCRIPT:
 			reader->readInt();
 			reader->readString(GlobalScript);
 			break;
@@ -145,7 +150,7 @@ void CVornDocument::registerEmbeddedFiles(CVornDeserializer* reader)
 	const s32 end = reader->getChunkEnd();
 	while (reader->isInside(end))
 	{
-		if (reader->readChunkHeader() != EmbeddedFileTag)
+		if (reader->readChunkHeader() != EVCT_EMBEDDED_FILE)
 		{
 			reader->skipChunk();
 			continue;
@@ -204,7 +209,7 @@ void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFil
 		scene::ISceneManager* manager = Device ? Device->getSceneManager() : nullptr;
 		if (!manager || manager->getMeshCache()->getMeshByName(entry.Name))
 			return;
-		CVornSkinnedMesh* mesh = reader->readSkinnedMesh(size);
+		CVornSkinnedMesh* mesh = CVornMeshReader::readSkinnedMesh(reader, size);
 		if (!mesh)
 			return;
 		manager->getMeshCache()->addMesh(entry.Name, mesh);
@@ -216,9 +221,9 @@ void CVornDocument::registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFil
 void CVornDocument::write(CVornSerializer* writer) const
 {
 	writer->writeHeader();
-	writer->beginChunk(DocumentTag);
+	writer->beginChunk(EVCT_DOCUMENT);
 
-	writer->beginChunk(StartSceneTag);
+	writer->beginChunk(EVCT_START_SCENE);
 	writer->writeInt(StartSceneIndex);
 	writer->endChunk();
 
@@ -226,13 +231,13 @@ void CVornDocument::write(CVornSerializer* writer) const
 
 	for (u32 i = 0; i < Scenes.size(); ++i)
 	{
-		writer->beginChunk(SceneTag);
+		writer->beginChunk(EVCT_SCENE);
 		writer->writeInt(Scenes[i]->getSceneType());
 		Scenes[i]->writeScene(writer);
 		writer->endChunk();
 	}
 
-	writer->beginChunk(GlobalScriptTag);
+	writer->beginChunk(EVCT_GLOBAL_SCRIPT);
 	writer->writeInt(0);
 	writer->writeString(GlobalScript);
 	writer->endChunk();

@@ -2,6 +2,7 @@
 #define TANDRIL_DOCUMENT_CVORNDOCUMENT_H
 
 #include "document/SDocumentSettings.h"
+#include "format/CVornTypeRegistry.h"
 
 #include <IReferenceCounted.h>
 #include <irrArray.h>
@@ -24,6 +25,8 @@ class ISoundEngine;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 class CVornScene;
 class CVornSerializer;
@@ -35,6 +38,9 @@ class IClock;
 class CVornDocument : public irr::IReferenceCounted
 {
 public:
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 	//! Result codes of load().
 	enum E_LOAD_RESULT
 	{
@@ -45,12 +51,6 @@ public:
 	};
 
 	//! Top-level and document chunk tags.
-	static constexpr irr::u16 DocumentTag = 1;
-	static constexpr irr::u16 EmbeddedFilesTag = 12;
-	static constexpr irr::u16 EmbeddedFileTag = 13;
-	static constexpr irr::u16 StartSceneTag = 1004;
-	static constexpr irr::u16 SceneTag = 2;
-	static constexpr irr::u16 GlobalScriptTag = 28;
 
 	//! Kind bits of an embedded file.
 	static constexpr irr::s32 TextureKind = 1;
@@ -95,6 +95,11 @@ public:
 	const irr::core::stringc& getName() const { return Name; }
 	const irr::core::array<SEmbeddedFile>& getEmbeddedFiles() const { return EmbeddedFiles; }
 
+	//! The record types the document reads with; types added before load
+	//! are read too.
+	const CVornTypeRegistry& getTypes() const { return Types; }
+	CVornTypeRegistry& getTypes() { return Types; }
+
 private:
 	void registerEmbeddedFiles(CVornDeserializer* reader);
 	void registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFile& entry, irr::s32 entryEnd);
@@ -110,6 +115,9 @@ private:
 	audrel::ISoundEngine* SoundEngine;
 	IClock* Clock;
 	irr::core::array<SEmbeddedFile> EmbeddedFiles;
+	//! Every record type, filled by registerVornTypes; the readers create
+	//! nodes, behaviours and actions through it.
+	CVornTypeRegistry Types;
 };
 
 } // namespace tandril

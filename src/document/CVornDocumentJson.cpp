@@ -1,7 +1,8 @@
 // The JSON form of the document's top level: chunk 1 with its children and
 // the embedded files (chunk 12) that follow it.
 #include "document/CVornDocument.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/EVornChunkTag.h"
+#include "format/IVornRecordFields.h"
 #include "document/SDocumentSettings.h"
 
 using namespace irr;
@@ -17,18 +18,18 @@ const SVornEnumValue FileKinds[] = {{"texture", CVornDocument::TextureKind}, {"s
 
 void describeDocument(IVornRecordFields& f)
 {
-	f.fieldChunk(CVornDocument::DocumentTag, [&f] {
-		f.fieldChunk(CVornDocument::StartSceneTag, [&f] { f.int32("StartSceneIndex", -1); });
-		f.chunk(SDocumentSettings::SettingsTag, "Settings",
-			[&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_SETTINGS); });
-		f.chunks(CVornDocument::SceneTag, "Scenes", [&f] { f.typed(EVRF_SCENE, "SceneType"); });
-		f.fieldChunk(CVornDocument::GlobalScriptTag, [&f] {
+	f.fieldChunk(EVCT_DOCUMENT, [&f] {
+		f.fieldChunk(EVCT_START_SCENE, [&f] { f.int32("StartSceneIndex", -1); });
+		f.chunk(EVCT_SETTINGS, "Settings",
+			[&f] { f.payload(EVRF_STRUCTURE, EVRS_SETTINGS); });
+		f.chunks(EVCT_SCENE, "Scenes", [&f] { f.typed(EVRF_SCENE, "SceneType"); });
+		f.fieldChunk(EVCT_GLOBAL_SCRIPT, [&f] {
 			f.reserved();
 			f.text("GlobalScript");
 		});
 	}, true);
-	f.fieldChunk(CVornDocument::EmbeddedFilesTag, [&f] {
-		f.chunks(CVornDocument::EmbeddedFileTag, "EmbeddedFiles", [&f] {
+	f.fieldChunk(EVCT_EMBEDDED_FILES, [&f] {
+		f.chunks(EVCT_EMBEDDED_FILE, "EmbeddedFiles", [&f] {
 			const s32 kind = f.enumeration("kind", FileKinds, CVornDocument::TextureKind);
 			f.string("name");
 			f.embeddedFile("file", kind);
@@ -36,9 +37,11 @@ void describeDocument(IVornRecordFields& f)
 	});
 }
 
-const CVornRecordDescriptions::SRegistrar DocumentRegistrar(EVRF_STRUCTURE, EVRS_DOCUMENT, "document",
-	describeDocument);
-
 } // namespace
+
+void CVornDocument::describeRecord(IVornRecordFields& f)
+{
+	describeDocument(f);
+}
 
 } // namespace tandril

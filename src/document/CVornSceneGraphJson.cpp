@@ -1,7 +1,9 @@
 // The JSON form of the scene-graph records (node, material, static mesh and
 // mesh buffer), beside their readers in CVornDeserializerSceneGraph.cpp and
 // CVornDeserializerMeshes.cpp and their writers in CVornSerializerRecords.cpp.
-#include "document/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
+#include "document/CVornSceneGraphReader.h"
+#include "format/EVornChunkTag.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataContainer.h"
 #include "nodes/EVornNodeType.h"
@@ -16,19 +18,6 @@ namespace tandril
 
 namespace
 {
-
-enum E_TAG : u16
-{
-	ET_NODE = 9,
-	ET_PAYLOAD = 10,
-	ET_MATERIAL = 11,
-	ET_MESH_BUFFER = 15,
-	ET_INDICES = 16,
-	ET_STANDARD_VERTICES = 17,
-	ET_TWO_TCOORDS_VERTICES = 18,
-	ET_TANGENT_VERTICES = 19,
-	ET_BEHAVIOUR = 25
-};
 
 const SVornEnumValue CullingStates[] = {
 	{"false", 0}, {"box", 1}, {"frustum_box", 2}, {"frustum_sphere", 3}, {nullptr, 0}};
@@ -60,39 +49,39 @@ void describeRecordFields(IVornRecordFields& f, u32& type, u32 typeFallback)
 
 void describeAttachments(IVornRecordFields& f, u32 type)
 {
-	f.chunks(ET_MATERIAL, "materials", [&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_MATERIAL); });
+	f.chunks(EVCT_MATERIAL, "materials", [&f] { f.payload(EVRF_STRUCTURE, EVRS_MATERIAL); });
 	if (type == EVNT_MESH)
-		f.fieldChunk(CVornMetaDataContainer::MetaDataTag, [&f] {
-			f.chunks(CVornMetaDataContainer::EntryTag, "metadata", [&f] { f.typed(EVRF_METADATA_ENTRY, "type"); });
+		f.fieldChunk(EVCT_METADATA, [&f] {
+			f.chunks(EVCT_METADATA_ENTRY, "metadata", [&f] { f.typed(EVRF_METADATA_ENTRY, "type"); });
 		});
-	f.chunks(ET_BEHAVIOUR, "behaviours", [&f] { f.typed(EVRF_BEHAVIOUR, "type"); });
-	f.chunks(ET_NODE, "children", [&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_NODE_RECORD); });
+	f.chunks(EVCT_BEHAVIOUR, "behaviours", [&f] { f.typed(EVRF_BEHAVIOUR, "type"); });
+	f.chunks(EVCT_NODE, "children", [&f] { f.payload(EVRF_STRUCTURE, EVRS_NODE_RECORD); });
 }
 
-void describeNodeRecord(IVornRecordFields& f)
+void describeNodeRecordFields(IVornRecordFields& f)
 {
 	u32 type = 0;
 	describeRecordFields(f, type, 0);
-	f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
+	f.chunk(EVCT_NODE_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
 	describeAttachments(f, type);
 }
 
 //! The record of a scene's root: its payload is the scene's ambient light,
 //! unless it names one of the document's node types, which the reader then
 //! creates as a node of its own.
-void describeRootNodeRecord(IVornRecordFields& f)
+void describeRootNodeRecordFields(IVornRecordFields& f)
 {
 	u32 type = 0;
 	describeRecordFields(f, type, scene::ESNT_SCENE_MANAGER);
 	if (isVornNodeType(type))
-		f.chunk(ET_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
+		f.chunk(EVCT_NODE_PAYLOAD, "payload", [&f, type] { f.payload(EVRF_NODE, type); }, true);
 	else
-		f.chunk(ET_PAYLOAD, "payload",
+		f.chunk(EVCT_NODE_PAYLOAD, "payload",
 			[&f] { f.colourf("AmbientLight", video::SColorf(0.f, 0.f, 0.f, 0.f)); }, true);
 	describeAttachments(f, type);
 }
 
-void describeMaterial(IVornRecordFields& f)
+void describeMaterialFields(IVornRecordFields& f)
 {
 	const video::SMaterial defaults;
 	f.enumeration("MaterialType", materialTypes(), defaults.MaterialType);
@@ -130,19 +119,19 @@ void describeStandardVertex(IVornRecordFields& f)
 	f.vector2("TCoords", core::vector2df(0.f, 0.f));
 }
 
-void describeMeshBuffer(IVornRecordFields& f)
+void describeMeshBufferFields(IVornRecordFields& f)
 {
 	f.box("BoundingBox", core::aabbox3df(0.f, 0.f, 0.f, 0.f, 0.f, 0.f));
-	f.chunk(ET_MATERIAL, "Material", [&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_MATERIAL); });
-	f.fieldChunk(ET_INDICES, [&f] { f.packed("Indices", [&f] { f.uint16(nullptr); }); });
-	f.fieldChunk(ET_STANDARD_VERTICES, [&f] { f.packed("Vertices", [&f] { describeStandardVertex(f); }); });
-	f.fieldChunk(ET_TWO_TCOORDS_VERTICES, [&f] {
+	f.chunk(EVCT_MATERIAL, "Material", [&f] { f.payload(EVRF_STRUCTURE, EVRS_MATERIAL); });
+	f.fieldChunk(EVCT_INDICES, [&f] { f.packed("Indices", [&f] { f.uint16(nullptr); }); });
+	f.fieldChunk(EVCT_STANDARD_VERTICES, [&f] { f.packed("Vertices", [&f] { describeStandardVertex(f); }); });
+	f.fieldChunk(EVCT_TWO_TCOORDS_VERTICES, [&f] {
 		f.packed("Vertices2TCoords", [&f] {
 			describeStandardVertex(f);
 			f.vector2("TCoords2", core::vector2df(0.f, 0.f));
 		});
 	});
-	f.fieldChunk(ET_TANGENT_VERTICES, [&f] {
+	f.fieldChunk(EVCT_TANGENT_VERTICES, [&f] {
 		f.packed("VerticesTangents", [&f] {
 			describeStandardVertex(f);
 			f.vector3("Tangent", core::vector3df(0.f, 0.f, 0.f));
@@ -151,22 +140,37 @@ void describeMeshBuffer(IVornRecordFields& f)
 	});
 }
 
-void describeStaticMesh(IVornRecordFields& f)
+void describeStaticMeshFields(IVornRecordFields& f)
 {
 	f.box("BoundingBox", core::aabbox3df(0.f, 0.f, 0.f, 0.f, 0.f, 0.f));
-	f.chunks(ET_MESH_BUFFER, "Buffers", [&f] { CVornRecordDescriptions::describe(f, EVRF_STRUCTURE, EVRS_MESH_BUFFER); });
+	f.chunks(EVCT_MESH_BUFFER, "Buffers", [&f] { f.payload(EVRF_STRUCTURE, EVRS_MESH_BUFFER); });
 }
 
-const CVornRecordDescriptions::SRegistrar NodeRegistrar(EVRF_STRUCTURE, EVRS_NODE_RECORD, "node", describeNodeRecord);
-const CVornRecordDescriptions::SRegistrar RootRegistrar(EVRF_STRUCTURE, EVRS_ROOT_NODE_RECORD, "root",
-	describeRootNodeRecord);
-const CVornRecordDescriptions::SRegistrar MaterialRegistrar(EVRF_STRUCTURE, EVRS_MATERIAL, "material",
-	describeMaterial);
-const CVornRecordDescriptions::SRegistrar MeshRegistrar(EVRF_STRUCTURE, EVRS_STATIC_MESH, "static mesh",
-	describeStaticMesh);
-const CVornRecordDescriptions::SRegistrar BufferRegistrar(EVRF_STRUCTURE, EVRS_MESH_BUFFER, "mesh buffer",
-	describeMeshBuffer);
-
 } // namespace
+
+void CVornSceneGraphReader::describeNodeRecord(IVornRecordFields& f)
+{
+	describeNodeRecordFields(f);
+}
+
+void CVornSceneGraphReader::describeRootNodeRecord(IVornRecordFields& f)
+{
+	describeRootNodeRecordFields(f);
+}
+
+void CVornSceneGraphReader::describeMaterial(IVornRecordFields& f)
+{
+	describeMaterialFields(f);
+}
+
+void CVornSceneGraphReader::describeStaticMesh(IVornRecordFields& f)
+{
+	describeStaticMeshFields(f);
+}
+
+void CVornSceneGraphReader::describeMeshBuffer(IVornRecordFields& f)
+{
+	describeMeshBufferFields(f);
+}
 
 } // namespace tandril

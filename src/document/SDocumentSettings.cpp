@@ -1,8 +1,9 @@
 #include "document/SDocumentSettings.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
-#include "document/CVornTextureLoader.h"
+#include "format/EVornChunkTag.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
+#include "format/CVornTextureLoader.h"
 
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
@@ -57,21 +58,21 @@ void SDocumentSettings::read(CVornDeserializer* reader)
 	{
 		switch (reader->readChunkHeader())
 		{
-		case Target21Tag:
+		case EVCT_TARGET_21:
 			readInts(reader, Target21Values, 7);
 			readFlags(reader, Target21Flags);
 			break;
-		case Target22Tag:
+		case EVCT_TARGET_22:
 			readInts(reader, Target22Values, 5);
 			if (hasTarget22Texture())
 				loadTexture(reader, Target22TextureName);
 			break;
-		case Target35Tag:
+		case EVCT_TARGET_35:
 			readInts(reader, Target35Values, 5);
 			reader->readString(Target35Text);
 			Target35Value = reader->readInt();
 			break;
-		case Target36Tag:
+		case EVCT_TARGET_36:
 			readInts(reader, Target36Values, 7);
 			readFlags(reader, Target36Flags);
 			break;
@@ -84,28 +85,28 @@ void SDocumentSettings::read(CVornDeserializer* reader)
 
 void SDocumentSettings::write(CVornSerializer* writer) const
 {
-	writer->beginChunk(SettingsTag);
+	writer->beginChunk(EVCT_SETTINGS);
 	writer->writeInt(SettingsValue);
 	writer->writeString(Title);
 
-	writer->beginChunk(Target21Tag);
+	writer->beginChunk(EVCT_TARGET_21);
 	writeInts(writer, Target21Values, 7);
 	writeFlags(writer, Target21Flags);
 	writer->endChunk();
 
-	writer->beginChunk(Target22Tag);
+	writer->beginChunk(EVCT_TARGET_22);
 	writeInts(writer, Target22Values, 5);
 	if (hasTarget22Texture())
 		writer->writeFilePath(Target22TextureName);
 	writer->endChunk();
 
-	writer->beginChunk(Target35Tag);
+	writer->beginChunk(EVCT_TARGET_35);
 	writeInts(writer, Target35Values, 5);
 	writer->writeString(Target35Text);
 	writer->writeInt(Target35Value);
 	writer->endChunk();
 
-	writer->beginChunk(Target36Tag);
+	writer->beginChunk(EVCT_TARGET_36);
 	writeInts(writer, Target36Values, 7);
 	writeFlags(writer, Target36Flags);
 	writer->endChunk();

@@ -6,6 +6,8 @@
 namespace tandril
 {
 
+class IVornRecordFields;
+
 class CVornDeserializer;
 class CVornSerializer;
 
@@ -14,12 +16,10 @@ class CVornSerializer;
 //! written back unchanged.
 struct SDocumentSettings
 {
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 	//! Chunk tags: the settings chunk and its target groups.
-	static constexpr irr::u16 SettingsTag = 20;
-	static constexpr irr::u16 Target21Tag = 21;
-	static constexpr irr::u16 Target22Tag = 22;
-	static constexpr irr::u16 Target35Tag = 35;
-	static constexpr irr::u16 Target36Tag = 36;
 
 	irr::s32 SettingsValue = 1;
 	irr::core::stringc Title;

@@ -1,5 +1,6 @@
 // The JSON form of the settings chunk, beside SDocumentSettings' reader and writer.
-#include "document/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
+#include "format/EVornChunkTag.h"
 #include "document/SDocumentSettings.h"
 
 using namespace irr;
@@ -30,30 +31,33 @@ void describeSettings(IVornRecordFields& f)
 	s32 values[7] = {};
 	f.int32("SettingsValue", defaults.SettingsValue);
 	f.string("Title");
-	f.fieldChunk(SDocumentSettings::Target21Tag, [&] {
+	f.fieldChunk(EVCT_TARGET_21, [&] {
 		describeInts(f, "Target21Values", 7, defaults.Target21Values, values);
 		describeFlags(f, "Target21Flags");
 	});
-	f.fieldChunk(SDocumentSettings::Target22Tag, [&] {
+	f.fieldChunk(EVCT_TARGET_22, [&] {
 		describeInts(f, "Target22Values", 5, defaults.Target22Values, values);
 		SDocumentSettings probe;
 		probe.Target22Values[4] = values[4];
 		if (probe.hasTarget22Texture())
 			f.texture("Target22TextureName");
 	});
-	f.fieldChunk(SDocumentSettings::Target35Tag, [&] {
+	f.fieldChunk(EVCT_TARGET_35, [&] {
 		describeInts(f, "Target35Values", 5, defaults.Target35Values, values);
 		f.string("Target35Text");
 		f.int32("Target35Value", 0);
 	});
-	f.fieldChunk(SDocumentSettings::Target36Tag, [&] {
+	f.fieldChunk(EVCT_TARGET_36, [&] {
 		describeInts(f, "Target36Values", 7, defaults.Target36Values, values);
 		describeFlags(f, "Target36Flags");
 	});
 }
 
-const CVornRecordDescriptions::SRegistrar Registrar(EVRF_STRUCTURE, EVRS_SETTINGS, "settings", describeSettings);
-
 } // namespace
+
+void SDocumentSettings::describeRecord(IVornRecordFields& f)
+{
+	describeSettings(f);
+}
 
 } // namespace tandril

@@ -1,10 +1,11 @@
 #include "nodes/CVornCameraSceneNode.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
+
 #include "nodes/CVornNodeAttributes.h"
 #include "nodes/EVornNodeType.h"
 
+#include <new>
 #include <IAttributes.h>
 #include <ISceneManager.h>
 #include <ISceneNodeAnimator.h>
@@ -358,34 +359,30 @@ void CVornCameraSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttri
 	recalculateProjectionMatrix();
 }
 
-void CVornCameraSceneNode::writeContent(CVornSerializer* writer) const
+IReferenceCounted* CVornCameraSceneNode::create(const SVornCreation& creation)
 {
-	if (!writer)
-		return;
-	writer->writeBox(Box);
-	writer->writeVector3(Target);
-	writer->writeVector3(UpVector);
-	writer->writeFloat(Fovy);
-	writer->writeFloat(AutomaticAspect ? 0.f : Aspect);
-	writer->writeFloat(ZNear);
-	writer->writeFloat(ZFar);
-	writer->writeBool(Active);
+	return new (std::nothrow) CVornCameraSceneNode(nullptr, creation.SceneManager, creation.Id, creation.Position,
+		core::vector3df(0.f, 0.f, 100.f));
 }
 
-void CVornCameraSceneNode::readContent(CVornDeserializer* reader)
+void CVornCameraSceneNode::describe(IVornRecordFields& f)
 {
-	if (!reader)
-		return;
-	Box = reader->readBox();
-	Target = reader->readVector3();
-	UpVector = reader->readVector3();
-	Fovy = reader->readFloat();
-	Aspect = reader->readFloat();
-	ZNear = reader->readFloat();
-	ZFar = reader->readFloat();
-	Active = reader->readBool();
+	Box = f.box("Box", Box);
+	Target = f.vector3("Target", Target);
+	UpVector = f.vector3("UpVector", UpVector);
+	Fovy = f.float32("Fovy", Fovy);
+	// 0 stands for the automatic aspect: width / height of the render target.
+	const f32 stored = f.float32("Aspect", AutomaticAspect ? 0.f : Aspect);
+	AutomaticAspect = isNearZero(stored);
+	if (!AutomaticAspect)
+		Aspect = stored;
+	ZNear = f.float32("ZNear", ZNear);
+	ZFar = f.float32("ZFar", ZFar);
+	Active = f.bool8("Active", Active);
+}
 
-	AutomaticAspect = isNearZero(Aspect);
+void CVornCameraSceneNode::afterRead(CVornDeserializer*)
+{
 	applyAutomaticAspect();
 	recalculateProjectionMatrix();
 	ViewArea.cameraPosition = getAbsolutePosition();

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_NODES_CVORNCAMERASCENENODE_H
 #define TANDRIL_NODES_CVORNCAMERASCENENODE_H
 
-#include "nodes/IVornSerializationSupport.h"
+#include "format/SVornCreation.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <ICameraSceneNode.h>
 #include <SViewFrustum.h>
@@ -70,9 +71,16 @@ public:
 							 irr::io::SAttributeReadWriteOptions* options = 0) const override;
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
+	//! The factory of the type registry: a node without a parent.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
 	// IVornSerializationSupport
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	void describe(IVornRecordFields& fields) override;
+
+protected:
+	void afterRead(CVornDeserializer* reader) override;
+
+public:
 
 	//! The scene starts with this camera active.
 	bool isActive() const { return Active; }

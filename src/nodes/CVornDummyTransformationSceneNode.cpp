@@ -1,7 +1,7 @@
 #include "nodes/CVornDummyTransformationSceneNode.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
+
 #include "nodes/CVornNodeAttributes.h"
 #include "nodes/EVornNodeType.h"
 
@@ -69,20 +69,19 @@ void CVornDummyTransformationSceneNode::deserializeAttributes(io::IAttributes* i
 	CVornNodeAttributes::readBase(this, in, false);
 }
 
-void CVornDummyTransformationSceneNode::writeContent(CVornSerializer* writer) const
+IReferenceCounted* CVornDummyTransformationSceneNode::create(const SVornCreation& creation)
 {
-	if (!writer)
-		return;
-	writer->writeBox(Box);
-	writer->writeMatrix(RelativeTransformationMatrix);
+	return new (std::nothrow) CVornDummyTransformationSceneNode(nullptr, creation.SceneManager, creation.Id);
 }
 
-void CVornDummyTransformationSceneNode::readContent(CVornDeserializer* reader)
+void CVornDummyTransformationSceneNode::describe(IVornRecordFields& f)
 {
-	if (!reader)
-		return;
-	Box = reader->readBox();
-	RelativeTransformationMatrix = reader->readMatrix();
+	Box = f.box("Box", Box);
+	RelativeTransformationMatrix = f.matrix("RelativeTransformationMatrix", RelativeTransformationMatrix);
+}
+
+void CVornDummyTransformationSceneNode::afterRead(CVornDeserializer*)
+{
 	RelativeTransformationMatrix.setDefinitelyIdentityMatrix(false);
 }
 

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_NODES_CVORNDUMMYTRANSFORMATIONSCENENODE_H
 #define TANDRIL_NODES_CVORNDUMMYTRANSFORMATIONSCENENODE_H
 
-#include "nodes/IVornSerializationSupport.h"
+#include "format/SVornCreation.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <IDummyTransformationSceneNode.h>
 
@@ -27,8 +28,14 @@ public:
 							 irr::io::SAttributeReadWriteOptions* options = 0) const override;
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
 
-	void writeContent(CVornSerializer* writer) const override;
-	void readContent(CVornDeserializer* reader) override;
+	//! The factory of the type registry: a node without a parent.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
+	// IVornSerializationSupport
+	void describe(IVornRecordFields& fields) override;
+
+protected:
+	void afterRead(CVornDeserializer* reader) override;
 
 private:
 	irr::core::matrix4 RelativeTransformationMatrix;

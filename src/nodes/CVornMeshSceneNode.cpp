@@ -1,10 +1,16 @@
 #include "nodes/CVornMeshSceneNode.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/IVornRecordFields.h"
+
+#include "format/EVornChunkTag.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/CVornNodeAttributes.h"
 #include "nodes/EVornNodeType.h"
+#include "scene/CVornMeshReader.h"
+#include "scene/CVornMeshWriter.h"
 
+#include <new>
 #include <IAttributes.h>
 #include <IMaterialRenderer.h>
 #include <IMeshManipulator.h>
@@ -288,14 +294,14 @@ void CVornMeshSceneNode::writeContent(CVornSerializer* writer) const
 	writer->writeBool(OccludesLight);
 	if (!MeshSourceName.empty())
 	{
-		writer->beginChunk(MeshSourceNameTag);
+		writer->beginChunk(EVCT_MESH_SOURCE_NAME);
 		writer->writeString(MeshSourceName);
 		writer->endChunk();
 	}
 	if (OwnedMesh)
 	{
-		writer->beginChunk(StaticMeshTag);
-		writer->writeStaticMesh(OwnedMesh);
+		writer->beginChunk(EVCT_STATIC_MESH);
+		CVornMeshWriter::writeStaticMesh(writer, OwnedMesh);
 		writer->endChunk();
 	}
 }
@@ -314,15 +320,15 @@ void CVornMeshSceneNode::readContent(CVornDeserializer* reader)
 	{
 		switch (reader->readChunkHeader())
 		{
-		case StaticMeshTag:
+		case EVCT_STATIC_MESH:
 		{
-			scene::SMesh* mesh = reader->readStaticMesh();
+			scene::SMesh* mesh = CVornMeshReader::readStaticMesh(reader);
 			setOwnedMesh(mesh);
 			if (mesh)
 				mesh->drop();
 			break;
 		}
-		case MeshSourceNameTag:
+		case EVCT_MESH_SOURCE_NAME:
 			reader->readString(MeshSourceName);
 			break;
 		default:
@@ -330,6 +336,26 @@ void CVornMeshSceneNode::readContent(CVornDeserializer* reader)
 			break;
 		}
 	}
+}
+
+IReferenceCounted* CVornMeshSceneNode::create(const SVornCreation& creation)
+{
+	return new (std::nothrow) CVornMeshSceneNode(nullptr, nullptr, creation.SceneManager, creation.Id, creation.Position,
+		creation.Rotation, creation.Scale);
+}
+
+void CVornMeshSceneNode::describe(IVornRecordFields& f)
+{
+	// The mesh chunks are optional and the mesh itself is a record of its own:
+	// readContent and writeContent handle them; this list is what the
+	// authoring tool walks.
+	Box = f.box("Box", Box);
+	ReadOnlyMaterials = f.bool8("ReadOnlyMaterials", ReadOnlyMaterials);
+	ExtraFlag = f.bool8("ExtraFlag", ExtraFlag);
+	Collision = f.bool8("Collision", Collision);
+	OccludesLight = f.bool8("OccludesLight", OccludesLight);
+	f.fieldChunk(EVCT_MESH_SOURCE_NAME, [&] { MeshSourceName = f.string("MeshSourceName", MeshSourceName); });
+	f.fieldChunk(EVCT_STATIC_MESH, [&] { f.staticMesh("Mesh"); });
 }
 
 } // namespace tandril

@@ -1,8 +1,9 @@
 #ifndef TANDRIL_NODES_CVORNMESHSCENENODE_H
 #define TANDRIL_NODES_CVORNMESHSCENENODE_H
 
+#include "format/SVornCreation.h"
 #include "nodes/CVornMetaDataContainer.h"
-#include "nodes/IVornSerializationSupport.h"
+#include "format/IVornSerializationSupport.h"
 
 #include <IMeshSceneNode.h>
 #include <SMaterial.h>
@@ -22,8 +23,6 @@ class CVornMeshSceneNode : public irr::scene::IMeshSceneNode,
 {
 public:
 	//! Payload chunk tags.
-	static constexpr irr::u16 StaticMeshTag = 14;
-	static constexpr irr::u16 MeshSourceNameTag = 27;
 
 	CVornMeshSceneNode(irr::scene::IMesh* mesh, irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager,
 					   irr::s32 id, const irr::core::vector3df& position = irr::core::vector3df(0, 0, 0),
@@ -64,7 +63,11 @@ public:
 
 	irr::scene::IMesh* getOwnedMesh() const { return OwnedMesh; }
 
+	//! The factory of the type registry: a node without a parent.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
 	// IVornSerializationSupport
+	void describe(IVornRecordFields& fields) override;
 	void writeContent(CVornSerializer* writer) const override;
 	void readContent(CVornDeserializer* reader) override;
 

@@ -1,7 +1,8 @@
 #include "nodes/CVornMetaDataContainer.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/EVornChunkTag.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 
 #include <algorithm>
@@ -56,10 +57,10 @@ void CVornMetaDataContainer::writeMetaData(CVornSerializer* writer) const
 {
 	if (!writer)
 		return;
-	writer->beginChunk(MetaDataTag);
+	writer->beginChunk(EVCT_METADATA);
 	for (const IVornMetaDataEntry* entry : Entries)
 	{
-		writer->beginChunk(EntryTag);
+		writer->beginChunk(EVCT_METADATA_ENTRY);
 		writer->writeInt(entry->getType());
 		entry->writeContent(writer);
 		writer->endChunk();
@@ -74,7 +75,7 @@ void CVornMetaDataContainer::readMetaData(CVornDeserializer* reader)
 	const s32 end = reader->getChunkEnd();
 	while (reader->isInside(end))
 	{
-		if (reader->readChunkHeader() != EntryTag)
+		if (reader->readChunkHeader() != EVCT_METADATA_ENTRY)
 		{
 			reader->skipChunk();
 			continue;

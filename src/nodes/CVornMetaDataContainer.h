@@ -13,8 +13,6 @@ class CVornMetaDataContainer : public IVornMetaDataContainer
 {
 public:
 	//! Chunk tags of the metadata block and of one entry inside it.
-	static constexpr irr::u16 MetaDataTag = 31;
-	static constexpr irr::u16 EntryTag = 32;
 
 	CVornMetaDataContainer() = default;
 	~CVornMetaDataContainer() override;

@@ -1,7 +1,7 @@
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 
 #include <ITexture.h>
 

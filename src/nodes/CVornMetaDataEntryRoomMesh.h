@@ -19,11 +19,16 @@ class ITexture;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 //! The authoring tool's room description of a mesh: a cell grid, twenty
 //! textures and a few values. The player loads and keeps it, nothing more.
 class CVornMetaDataEntryRoomMesh : public IVornMetaDataEntry
 {
 public:
+	//! The field list of the record, for the type registry.
+	static void describeRecord(IVornRecordFields& fields);
+
 	static constexpr irr::s32 EntryType = 0;
 	//! Slot 0 is never filled; the document carries slots 1 to 20.
 	static constexpr irr::u32 TextureSlotCount = 21;

@@ -1,6 +1,6 @@
 // The JSON form of the room-mesh metadata entry, beside its readContent and
 // writeContent.
-#include "document/CVornRecordDescriptions.h"
+#include "format/IVornRecordFields.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 
 using namespace irr;
@@ -26,9 +26,11 @@ void describeRoomMesh(IVornRecordFields& f)
 	f.vector3("Vector", core::vector3df(0.f, 0.f, 0.f));
 }
 
-const CVornRecordDescriptions::SRegistrar Registrar(EVRF_METADATA_ENTRY, CVornMetaDataEntryRoomMesh::EntryType,
-	"RoomMesh", describeRoomMesh);
-
 } // namespace
+
+void CVornMetaDataEntryRoomMesh::describeRecord(IVornRecordFields& f)
+{
+	describeRoomMesh(f);
+}
 
 } // namespace tandril

@@ -1,8 +1,11 @@
 #include "nodes/CVornSkyBoxSceneNode.h"
 
+#include "format/IVornRecordFields.h"
+
 #include "nodes/CVornNodeAttributes.h"
 #include "nodes/EVornNodeType.h"
 
+#include <new>
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
 #include <ITexture.h>
@@ -191,6 +194,11 @@ void CVornSkyBoxSceneNode::serializeAttributes(io::IAttributes* out, io::SAttrib
 void CVornSkyBoxSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)
 {
 	CVornNodeAttributes::readBase(this, in, true);
+}
+
+IReferenceCounted* CVornSkyBoxSceneNode::create(const SVornCreation& creation)
+{
+	return new (std::nothrow) CVornSkyBoxSceneNode(nullptr, creation.SceneManager, creation.Id);
 }
 
 } // namespace tandril

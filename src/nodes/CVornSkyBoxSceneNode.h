@@ -17,6 +17,9 @@ class CVornSkyBoxSceneNode : public CVornMeshSceneNode
 public:
 	CVornSkyBoxSceneNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager, irr::s32 id);
 
+	//! The factory of the type registry: a sky box without a parent.
+	static irr::IReferenceCounted* create(const SVornCreation& creation);
+
 	void setOwnedMesh(irr::scene::IMesh* mesh) override;
 	void OnRegisterSceneNode() override;
 	void render() override;

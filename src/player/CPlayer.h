@@ -1,7 +1,7 @@
 #ifndef TANDRIL_PLAYER_CPLAYER_H
 #define TANDRIL_PLAYER_CPLAYER_H
 
-#include "player/ITDControlInterface.h"
+#include "script/ITDControlInterface.h"
 #include "player/SExecutableTrailer.h"
 
 #include <IEventReceiver.h>

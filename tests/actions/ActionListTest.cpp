@@ -3,10 +3,11 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
+#include "support/CRegisteredTypes.h"
 
 #include <audrel/audrel.h>
 #include <irrlicht.h>
@@ -59,6 +60,7 @@ protected:
 		if (Reader)
 			Reader->drop();
 		Reader = new CVornDeserializer(file, Device, soundEngine);
+		Reader->setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		if (!List)
 			List = new CTDActionHandler(nullptr, nullptr);
@@ -115,6 +117,7 @@ TEST_F(ActionListTest, OtherChildChunksAreSkipped)
 TEST_F(ActionListTest, AListInAnotherChunkIsSkippedAndTheListStaysAsItWas)
 {
 	List = new CTDActionHandler(nullptr, nullptr);
+	List->setTypes(&tandril::test::registeredTypes());
 	ITDAction* kept = List->createAction(ETAT_IF);
 	List->addAction(kept);
 	kept->drop();
@@ -258,6 +261,7 @@ TEST_F(ActionListTest, TheWriterProducesTheHandAssembledBytes)
 TEST_F(ActionListTest, OperationsOfTheList)
 {
 	List = new CTDActionHandler(nullptr, nullptr);
+	List->setTypes(&tandril::test::registeredTypes());
 	ITDAction* first = List->createAction(ETAT_SET_OR_CHANGE_A_VARIABLE);
 	ITDAction* second = List->createAction(ETAT_IF);
 	ITDAction* third = List->createAction(ETAT_SET_OR_CHANGE_A_VARIABLE);
@@ -298,6 +302,7 @@ TEST_F(ActionListTest, OperationsOfTheList)
 TEST_F(ActionListTest, TheFactoryKnowsTheVariableActionsSoFar)
 {
 	List = new CTDActionHandler(nullptr, nullptr);
+	List->setTypes(&tandril::test::registeredTypes());
 	for (s32 type = -1; type <= ETAT_COUNT; ++type)
 	{
 		SCOPED_TRACE(type);

@@ -9,12 +9,12 @@
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 #include "behaviours/CVornAnimatorTimer.h"
 #include "behaviours/IVornBehaviour.h"
-#include "behaviours/createAnimatorByType.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "platform/CManualClock.h"
 #include "scene/CVornAttributes.h"
 #include "scene/CVornSceneManagerExtension.h"
+#include "support/CRegisteredTypes.h"
 
 #include <irrlicht.h>
 

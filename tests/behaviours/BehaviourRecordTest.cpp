@@ -6,10 +6,13 @@
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 #include "behaviours/CVornAnimatorTimer.h"
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "document/RecordBytes.h"
 #include "support/CNullDeviceTest.h"
+#include "document/CVornSceneGraphReader.h"
+#include "document/CVornSceneGraphWriter.h"
+#include "support/CRegisteredTypes.h"
 
 #include <irrlicht.h>
 
@@ -87,9 +90,10 @@ protected:
 		const CByteBuilder document = chunk(8, records);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 		if (expectEnd)
 			EXPECT_TRUE(reader.isAtEnd());
 	}
@@ -104,7 +108,7 @@ protected:
 	static std::vector<u8> written(scene::ISceneNodeAnimator* behaviour)
 	{
 		CVornSerializer writer;
-		writer.writeBehaviour(behaviour);
+		CVornSceneGraphWriter::writeBehaviour(&writer, behaviour);
 		EXPECT_FALSE(writer.hasFailed());
 		return writer.getBuffer();
 	}
@@ -277,9 +281,10 @@ TEST_F(BehaviourRecordTest, TruncatedPayloadsNeverCrash)
 		io::IReadFile* read = createReadFile(file.bytes());
 		manager()->clear();
 		CVornDeserializer reader(read, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		read->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 		EXPECT_TRUE(reader.isAtEnd());
 	}
 }

@@ -1,7 +1,8 @@
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"
+#include "scene/CVornMeshReader.h"
 
 #include <IFileSystem.h>
 #include <IMeshCache.h>
@@ -266,16 +267,16 @@ const std::vector<SContainerCase>& containerCases()
 		// Mesh references.
 		{"MeshFoundIgnoringCase", stringBytes("#Box.OBJ"), "archive",
 			[](SCaseContext& c) {
-				scene::IAnimatedMesh* mesh = c.Reader.readMeshReference();
+				scene::IAnimatedMesh* mesh = tandril::CVornMeshReader::readMeshReference(&c.Reader);
 				ASSERT_NE(mesh, nullptr);
 				EXPECT_EQ(mesh, c.Device->getSceneManager()->getMeshCache()->getMeshByIndex(0));
 			},
 			[](IrrlichtDevice* device, const std::string&) { addMesh(device, "#box.obj"); }},
 		{"MeshEmptyIsNone", stringBytes(""), "archive",
-			[](SCaseContext& c) { EXPECT_EQ(c.Reader.readMeshReference(), nullptr); }},
+			[](SCaseContext& c) { EXPECT_EQ(tandril::CVornMeshReader::readMeshReference(&c.Reader), nullptr); }},
 		{"MeshNeverLoadedFromDisk", stringBytes("cube.obj"), "$DIR/demo.vorn",
 			[](SCaseContext& c) {
-				EXPECT_EQ(c.Reader.readMeshReference(), nullptr);
+				EXPECT_EQ(tandril::CVornMeshReader::readMeshReference(&c.Reader), nullptr);
 				EXPECT_EQ(c.Device->getSceneManager()->getMeshCache()->getMeshCount(), 0u);
 			},
 			[](IrrlichtDevice*, const std::string& directory) {

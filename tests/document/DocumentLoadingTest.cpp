@@ -1,7 +1,7 @@
 #include "document/CVornDocument.h"
-#include "document/CVornSerializer.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "format/CVornSerializer.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
 

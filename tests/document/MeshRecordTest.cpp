@@ -1,9 +1,10 @@
 // Static mesh, mesh-buffer and skinned mesh records from hand-assembled
 // fixtures.
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/RecordBytes.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CNullDeviceTest.h"
+#include "scene/CVornMeshReader.h"
 
 #include <IMeshBuffer.h>
 #include <SMesh.h>
@@ -37,7 +38,7 @@ protected:
 	scene::IMeshBuffer* readBuffer(const CByteBuilder& content)
 	{
 		CVornDeserializer* reader = openChunk(chunk(15, content));
-		scene::IMeshBuffer* buffer = reader->readMeshBuffer();
+		scene::IMeshBuffer* buffer = CVornMeshReader::readMeshBuffer(reader);
 		EXPECT_TRUE(reader->isAtEnd());
 		reader->drop();
 		return buffer;
@@ -48,7 +49,7 @@ protected:
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
 		file->drop();
-		return reader.readSkinnedMesh(size);
+		return CVornMeshReader::readSkinnedMesh(&reader, size);
 	}
 };
 
@@ -149,7 +150,7 @@ TEST_F(MeshRecordTest, StaticMeshKeepsItsStoredBoxAndLeavesOutBuffersWithoutVert
 		.append(chunk(15, triangleBuffer(0xFF00FF00)).bytes());
 
 	CVornDeserializer* reader = openChunk(chunk(14, mesh));
-	scene::SMesh* read = reader->readStaticMesh();
+	scene::SMesh* read = CVornMeshReader::readStaticMesh(reader);
 	EXPECT_TRUE(reader->isAtEnd());
 	reader->drop();
 	ASSERT_EQ(read->getMeshBufferCount(), 2u);

@@ -1,12 +1,14 @@
 // Node, material and behaviour records read from fixtures assembled from the
 // record layouts byte by byte.
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/RecordBytes.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CNullDeviceTest.h"
+#include "document/CVornSceneGraphReader.h"
+#include "support/CRegisteredTypes.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -70,9 +72,10 @@ protected:
 		const CByteBuilder document = chunk(8, records);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 8);
-		reader.readSceneGraph(device->getSceneManager()->getRootSceneNode(), device->getSceneManager());
+		CVornSceneGraphReader::readSceneGraph(&reader, device->getSceneManager()->getRootSceneNode(), device->getSceneManager());
 		EXPECT_TRUE(reader.isAtEnd());
 	}
 
@@ -330,6 +333,7 @@ TEST_F(NodeRecordTest, MaterialRecordFieldsInOrder)
 	const CByteBuilder document = chunk(11, bytes);
 	io::IReadFile* file = createReadFile(document.bytes());
 	CVornDeserializer reader(file, Device, nullptr);
+	reader.setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	reader.readChunkHeader();
 	const video::SMaterial m = reader.readMaterial();
@@ -381,6 +385,7 @@ TEST_F(MaterialTypeTest, NegativeTypesFallBackToSolidAndAddedTypesAreKept)
 		const CByteBuilder document = chunk(11, material(stored, 0));
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
 		EXPECT_EQ(static_cast<s32>(reader.readMaterial().MaterialType), expected) << stored;

@@ -1,10 +1,13 @@
 // Broken scene-graph and mesh records: what can be loaded is, nothing is
 // allocated beyond what the bytes can hold, nothing is read outside them.
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/SceneGraphFixture.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CNullDeviceTest.h"
+#include "scene/CVornMeshReader.h"
+#include "document/CVornSceneGraphReader.h"
+#include "support/CRegisteredTypes.h"
 
 #include <IMeshBuffer.h>
 #include <ISceneManager.h>
@@ -32,26 +35,29 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(bytes);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
-		reader.readSceneGraph(manager()->getRootSceneNode(), manager());
+		CVornSceneGraphReader::readSceneGraph(&reader, manager()->getRootSceneNode(), manager());
 	}
 
 	scene::IMeshBuffer* readBuffer(const CByteBuilder& bytes)
 	{
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
-		return reader.readMeshBuffer();
+		return CVornMeshReader::readMeshBuffer(&reader);
 	}
 
 	CVornSkinnedMesh* readSkinned(const CByteBuilder& bytes, s32 size)
 	{
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
-		return reader.readSkinnedMesh(size);
+		return CVornMeshReader::readSkinnedMesh(&reader, size);
 	}
 };
 
@@ -224,7 +230,7 @@ TEST_F(SceneGraphBadInputTest, DeeplyNestedRecordsStopAtTheDepthLimit)
 	for (scene::ISceneNode* node = manager()->getRootSceneNode(); !node->getChildren().empty();
 		 node = *node->getChildren().begin())
 		++depth;
-	EXPECT_EQ(depth, CVornDeserializer::MaxNodeDepth);
+	EXPECT_EQ(depth, CVornSceneGraphReader::MaxNodeDepth);
 }
 
 } // namespace

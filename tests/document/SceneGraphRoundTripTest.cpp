@@ -1,6 +1,6 @@
 // Scene graphs and skinned meshes written, read and written again.
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "document/SceneGraphFixture.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
@@ -9,6 +9,11 @@
 #include "nodes/CVornSkyBoxSceneNode.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CNullDeviceTest.h"
+#include "scene/CVornMeshReader.h"
+#include "scene/CVornMeshWriter.h"
+#include "document/CVornSceneGraphReader.h"
+#include "document/CVornSceneGraphWriter.h"
+#include "support/CRegisteredTypes.h"
 
 #include <ISceneManager.h>
 #include <SMesh.h>
@@ -49,9 +54,10 @@ protected:
 		document.chunkHeader(8, static_cast<std::int32_t>(content.size())).append(content);
 		io::IReadFile* file = createReadFile(document.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		reader.readChunkHeader();
-		reader.readSceneGraph(manager->getRootSceneNode(), manager);
+		CVornSceneGraphReader::readSceneGraph(&reader, manager->getRootSceneNode(), manager);
 		EXPECT_TRUE(reader.isAtEnd());
 		return manager;
 	}
@@ -59,7 +65,7 @@ protected:
 	std::vector<u8> writeGraph(scene::ISceneManager* manager)
 	{
 		CVornSerializer writer;
-		writer.writeSceneGraph(manager->getRootSceneNode(), manager);
+		CVornSceneGraphWriter::writeSceneGraph(&writer, manager->getRootSceneNode(), manager);
 		EXPECT_FALSE(writer.hasFailed());
 		return writer.getBuffer();
 	}
@@ -161,12 +167,13 @@ TEST_F(SceneGraphRoundTripTest, SkinnedMeshSurvivesWriteReadWrite)
 	auto read = [this](const std::vector<u8>& data) {
 		io::IReadFile* file = createReadFile(data);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
-		return reader.readSkinnedMesh(static_cast<s32>(data.size()));
+		return CVornMeshReader::readSkinnedMesh(&reader, static_cast<s32>(data.size()));
 	};
 	auto write = [](CVornSkinnedMesh* mesh) {
 		CVornSerializer writer;
-		writer.writeSkinnedMesh(mesh);
+		CVornMeshWriter::writeSkinnedMesh(&writer, mesh);
 		EXPECT_FALSE(writer.hasFailed());
 		mesh->drop();
 		return writer.getBuffer();

@@ -1,5 +1,5 @@
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"

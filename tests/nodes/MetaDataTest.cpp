@@ -1,6 +1,6 @@
 // Metadata container and the room-mesh entry.
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "document/RecordBytes.h"
 #include "nodes/CVornMetaDataContainer.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"

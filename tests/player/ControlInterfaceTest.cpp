@@ -4,7 +4,7 @@
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
 #include "player/CRecordingSoundEngine.h"
-#include "scene/CVorn3DScene.h"
+#include "document/CVorn3DScene.h"
 #include "scene/CVornSceneManagerExtension.h"
 #include "script/ITDVariable.h"
 #include "services/CCarveServices.h"

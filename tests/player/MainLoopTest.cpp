@@ -2,7 +2,7 @@
 #include "nodes/CVornCameraSceneNode.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
-#include "scene/CVorn3DScene.h"
+#include "document/CVorn3DScene.h"
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"

@@ -1,11 +1,12 @@
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
+#include "support/CRegisteredTypes.h"
 
 #include <irrlicht.h>
 
@@ -46,6 +47,7 @@ protected:
 	{
 		io::IReadFile* file = createReadFile(sceneChunk);
 		CVornDeserializer reader(file, Device, nullptr);
+		reader.setTypes(&tandril::test::registeredTypes());
 		file->drop();
 		ASSERT_EQ(reader.readChunkHeader(), 2);
 		reader.readInt();

@@ -1,6 +1,6 @@
 #include "physics/IPhysicsSimulation.h"
-#include "player/ITDControlInterface.h"
 #include "script/IScriptEngine.h"
+#include "script/ITDControlInterface.h"
 #include "services/CCarveServices.h"
 #include "support/CNullDeviceTest.h"
 

@@ -4,7 +4,7 @@
 #include "document/CVornDocument.h"
 #include "json/CDocumentPackage.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"

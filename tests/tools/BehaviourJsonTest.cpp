@@ -1,6 +1,7 @@
 // JSON forms of the event behaviours' payloads against hand-assembled bytes.
 #include "behaviours/EVornBehaviourType.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornTypeRegistry.h"
+#include "json/CRecordTypes.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"
@@ -85,7 +86,7 @@ TEST(BehaviourJsonTest, EventPayloadsReadAsNamedFieldsAndComeBackByteForByte)
 TEST(BehaviourJsonTest, TheFourSingleListEventBehavioursHaveJsonForms)
 {
 	for (s32 type : {EVBT_ON_CLICK, EVBT_ON_COLLIDE, EVBT_TIMER, EVBT_ON_KEY_PRESS})
-		EXPECT_NE(CVornRecordDescriptions::find(EVRF_BEHAVIOUR, u32(type)), nullptr) << type;
+		EXPECT_NE(tools::CRecordTypes::get().find(EVRF_BEHAVIOUR, u32(type)), nullptr) << type;
 }
 
 } // namespace

@@ -2,16 +2,17 @@
 // every registered record type from its fallbacks, and hand-written JSON
 // against hand-assembled bytes.
 #include "actions/CTDActionHandler.h"
+#include "format/EVornChunkTag.h"
 #include "actions/ETDActionType.h"
 #include "actions/ITDAction.h"
-#include "actions/createActionByType.h"
 #include "behaviours/EVornBehaviourType.h"
-#include "behaviours/createAnimatorByType.h"
-#include "nodes/IVornSerializationSupport.h"
-#include "document/CVornDeserializer.h"
+#include "format/IVornSerializationSupport.h"
+#include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
-#include "document/CVornRecordDescriptions.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornTypeRegistry.h"
+#include "support/CRegisteredTypes.h"
+#include "json/CRecordTypes.h"
+#include "format/CVornSerializer.h"
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
 #include "json/CRecordDecoder.h"
@@ -19,7 +20,7 @@
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/EVornNodeType.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"
@@ -105,7 +106,7 @@ protected:
 		set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("ticks").s32(1).s32(0).string("1");
 		CByteBuilder timer;
 		timer.s32(EVBT_TIMER).s32(250).s32(0).s32(1).append(
-			F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+			F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 		const F::Bytes mesh = F::node("fmsh", 7, "wall", {1, 2, 3}, {0, 90, 0}, {1, 1, 2}, true, 1,
 			F::join({F::meshPayload({F::quad(1.f, 5.f, "wall.tga")}), F::material("wall.tga", true),
 				F::chunk(25, timer.bytes())}));
@@ -147,7 +148,7 @@ protected:
 
 		CVornSerializer* writer = new CVornSerializer();
 		document->write(writer);
-		writer->beginChunk(CVornDocument::EmbeddedFilesTag);
+		writer->beginChunk(EVCT_EMBEDDED_FILES);
 		for (const F::Bytes& embedded : {F::embedded(CVornDocument::TextureKind, "wall.tga", wall),
 				 F::embedded(CVornDocument::SoundKind, "ding.wav", wav.bytes()),
 				 F::embedded(CVornDocument::MeshKind, "walker", skinnedRecord())})
@@ -232,9 +233,9 @@ TEST_F(RecordJsonTest, EveryRegisteredTypeComesBackFromItsFallbacks)
 	const json empty = json::object();
 	u32 checked = 0;
 	for (E_VORN_RECORD_FAMILY family : {EVRF_SCENE, EVRF_NODE, EVRF_BEHAVIOUR, EVRF_ACTION, EVRF_METADATA_ENTRY})
-		for (u32 i = 0; i < CVornRecordDescriptions::count(family); ++i)
+		for (u32 i = 0; i < tools::CRecordTypes::get().count(family); ++i)
 		{
-			const CVornRecordDescriptions::SDescription* description = CVornRecordDescriptions::get(family, i);
+			const CVornTypeRegistry::SEntry* description = tools::CRecordTypes::get().get(family, i);
 			SCOPED_TRACE(description->Name ? description->Name : "unnamed");
 			CRecordEncoder first(empty, assets);
 			const std::vector<u8> bytes = first.encodeRecord(family, description->Type);
@@ -291,13 +292,14 @@ TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnRea
 	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("won").s32(1).s32(0).string("1");
 	CByteBuilder expected;
 	expected.s32(0).string("score").s32(2).s32(0).string("10").s32(1).append(
-		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+		F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 	EXPECT_EQ(bytes, expected.bytes());
 
 	// The action's own reader takes exactly these bytes, and its writer
 	// gives them back.
 	io::IReadFile* file = createReadFile(bytes);
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	reader->setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	ITDAction* created = createActionByType(ETAT_IF, nullptr, Device);
 	ASSERT_NE(created, nullptr);
@@ -323,7 +325,7 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 	set.s32(ETAT_SET_OR_CHANGE_A_VARIABLE).s32(0).string("over").s32(0).s32(0).string("1");
 	CByteBuilder expected;
 	expected.u8(1).u8(1).s32(0).s32(0).s32(1).append(
-		F::chunk(CTDActionHandler::ListTag, F::chunk(CTDActionHandler::ActionTag, set.bytes())));
+		F::chunk(EVCT_ACTION_LIST, F::chunk(EVCT_ACTION, set.bytes())));
 	EXPECT_EQ(bytes, expected.bytes());
 
 	scene::ISceneManager* manager = Device->getSceneManager();
@@ -334,6 +336,7 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 	ASSERT_NE(content, nullptr);
 	io::IReadFile* file = createReadFile(bytes);
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, nullptr);
+	reader->setTypes(&tandril::test::registeredTypes());
 	file->drop();
 	content->readContent(reader);
 	EXPECT_TRUE(reader->isAtEnd());

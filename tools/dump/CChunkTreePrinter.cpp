@@ -1,6 +1,6 @@
 #include "dump/CChunkTreePrinter.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,8 +111,8 @@ struct SFieldCursor
 } // namespace
 
 CChunkTreePrinter::CChunkTreePrinter(const std::uint8_t* data, std::size_t size, std::size_t baseOffset,
-	std::ostream& out)
-	: Data(data), Size(size), BaseOffset(baseOffset), Out(out), ErrorCount(0)
+	std::ostream& out, const CVornTypeRegistry& types)
+	: Data(data), Size(size), BaseOffset(baseOffset), Out(out), Types(types), ErrorCount(0)
 {
 }
 
@@ -289,7 +289,10 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 		}
 		else if (context == ECC_NODE && tag == 25)
 		{
-			detail = "behaviour type " + std::to_string(fields.s32());
+			const std::int32_t type = fields.s32();
+			detail = "behaviour type " + std::to_string(type);
+			if (const CVornTypeRegistry::SEntry* entry = Types.find(EVRF_BEHAVIOUR, std::uint32_t(type)))
+				detail += std::string(" (") + entry->Name + ")";
 		}
 		else if (context == ECC_NODE && tag == 31)
 		{

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 #define TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 
-#include "document/CChunkTagNames.h"
+#include "format/CChunkTagNames.h"
+#include "format/CVornTypeRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,9 @@ class CChunkTreePrinter
 public:
 	//! baseOffset is added to every printed offset (the document's position
 	//! in the file it came from).
-	CChunkTreePrinter(const std::uint8_t* data, std::size_t size, std::size_t baseOffset, std::ostream& out);
+	//! Behaviours are named by the types registered in types.
+	CChunkTreePrinter(const std::uint8_t* data, std::size_t size, std::size_t baseOffset, std::ostream& out,
+		const CVornTypeRegistry& types);
 
 	//! Prints the header and the tree; true when the document is well formed.
 	bool print();
@@ -56,6 +59,7 @@ private:
 	std::size_t Size;
 	std::size_t BaseOffset;
 	std::ostream& Out;
+	const CVornTypeRegistry& Types;
 	std::size_t ErrorCount;
 };
 

@@ -1,7 +1,9 @@
 #include "dump/CDumpCommand.h"
 
-#include "document/CVornDeserializer.h"
+#include "document/registerVornTypes.h"
 #include "dump/CChunkTreePrinter.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornTypeRegistry.h"
 #include "player/SExecutableTrailer.h"
 
 #include <cerrno>
@@ -94,7 +96,9 @@ int runDumpCommand(int argc, char** argv)
 	if (!embedded)
 		std::cout << path << ": " << size << " bytes\n";
 
-	CChunkTreePrinter printer(bytes.data() + offset, size, offset, std::cout);
+	CVornTypeRegistry types;
+	registerVornTypes(types);
+	CChunkTreePrinter printer(bytes.data() + offset, size, offset, std::cout, types);
 	return printer.print() ? 0 : 1;
 }
 

@@ -1,7 +1,8 @@
 #include "inspect/CBehaviourReport.h"
 
+#include "format/CVornTypeRegistry.h"
+
 #include "actions/CTDActionHandler.h"
-#include "behaviours/EVornBehaviourType.h"
 #include "scene/CVornAttributes.h"
 
 #include <IFileSystem.h>
@@ -19,28 +20,6 @@ namespace tandril::tools
 
 namespace
 {
-
-const char* kindName(s32 type)
-{
-	switch (type)
-	{
-	case EVBT_ROTATION: return "Rotation";
-	case EVBT_FLY_STRAIGHT: return "FlyStraight";
-	case EVBT_FLY_CIRCLE: return "FlyCircle";
-	case EVBT_COLLISION_RESPONSE: return "CollisionResponse";
-	case EVBT_CAMERA_FPS: return "CameraFPS";
-	case EVBT_CAMERA_MODEL_VIEWER: return "CameraModelViewer";
-	case EVBT_FOLLOW_PATH: return "FollowPath";
-	case EVBT_ON_CLICK: return "OnClick";
-	case EVBT_ON_COLLIDE: return "OnCollide";
-	case EVBT_ANIMATE_TEXTURES: return "AnimateTextures";
-	case EVBT_ON_MOUSE_MOVE: return "OnMouseMove";
-	case EVBT_TIMER: return "Timer";
-	case EVBT_ON_KEY_PRESS: return "OnKeyPress";
-	case EVBT_GAME_AI: return "GameAI";
-	default: return "engine";
-	}
-}
 
 ordered_json describeList(CTDActionHandler* list, scene::ISceneManager* manager);
 
@@ -113,7 +92,7 @@ ordered_json describeList(CTDActionHandler* list, scene::ISceneManager* manager)
 
 } // namespace
 
-ordered_json CBehaviourReport::describe(scene::ISceneNode* node)
+ordered_json CBehaviourReport::describe(scene::ISceneNode* node, const CVornTypeRegistry& types)
 {
 	ordered_json out = ordered_json::array();
 	scene::ISceneManager* manager = node ? node->getSceneManager() : nullptr;
@@ -124,7 +103,9 @@ ordered_json CBehaviourReport::describe(scene::ISceneNode* node)
 		const s32 type = s32(behaviour->getType());
 		CVornAttributes* attributes = createAttributes(manager);
 		behaviour->serializeAttributes(attributes);
-		out.push_back({{"type", type}, {"kind", kindName(type)}, {"settings", describeAttributes(*attributes, manager)}});
+		const CVornTypeRegistry::SEntry* entry = types.find(EVRF_BEHAVIOUR, u32(type));
+		const char* kind = entry && entry->Name ? entry->Name : "engine";
+		out.push_back({{"type", type}, {"kind", kind}, {"settings", describeAttributes(*attributes, manager)}});
 		attributes->drop();
 	}
 	return out;

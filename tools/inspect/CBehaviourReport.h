@@ -8,6 +8,11 @@ namespace irr::scene
 class ISceneNode;
 }
 
+namespace tandril
+{
+class CVornTypeRegistry;
+}
+
 namespace tandril::tools
 {
 
@@ -17,7 +22,9 @@ namespace tandril::tools
 class CBehaviourReport
 {
 public:
-	static nlohmann::ordered_json describe(irr::scene::ISceneNode* node);
+	//! Kinds are the names types has for them; the engine's own animators
+	//! are "engine".
+	static nlohmann::ordered_json describe(irr::scene::ISceneNode* node, const CVornTypeRegistry& types);
 };
 
 } // namespace tandril::tools

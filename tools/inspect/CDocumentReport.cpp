@@ -5,8 +5,8 @@
 #include "document/CVornDocument.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVorn3DScene.h"
-#include "scene/CVornPanoramaScene.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornPanoramaScene.h"
 
 #include <ISceneManager.h>
 #include <ITexture.h>
@@ -84,18 +84,18 @@ ordered_json payload(scene::ISceneNode* node)
 	return ordered_json::object();
 }
 
-ordered_json describeNode(scene::ISceneNode* node)
+ordered_json describeNode(scene::ISceneNode* node, const CVornTypeRegistry& types)
 {
 	ordered_json children = ordered_json::array();
 	for (scene::ISceneNode* child : node->getChildren())
-		children.push_back(describeNode(child));
+		children.push_back(describeNode(child, types));
 	return {{"type", typeName(u32(node->getType()))}, {"id", node->getID()}, {"name", node->getName()},
 		{"position", vector(node->getPosition())}, {"rotation", vector(node->getRotation())},
 		{"scale", vector(node->getScale())}, {"visible", node->isVisible()}, {"materials", node->getMaterialCount()},
-		{"payload", payload(node)}, {"behaviours", CBehaviourReport::describe(node)}, {"children", children}};
+		{"payload", payload(node)}, {"behaviours", CBehaviourReport::describe(node, types)}, {"children", children}};
 }
 
-ordered_json describeScene(s32 index, CVornScene* scene)
+ordered_json describeScene(s32 index, CVornScene* scene, const CVornTypeRegistry& types)
 {
 	scene::ISceneManager* manager = scene->getSceneManager();
 	ordered_json out = {{"index", index}, {"type", scene->getSceneType() == 1 ? "panorama" : "3D"},
@@ -126,7 +126,7 @@ ordered_json describeScene(s32 index, CVornScene* scene)
 	ordered_json nodes = ordered_json::array();
 	if (manager)
 		for (scene::ISceneNode* child : manager->getRootSceneNode()->getChildren())
-			nodes.push_back(describeNode(child));
+			nodes.push_back(describeNode(child, types));
 	out["nodes"] = nodes;
 	return out;
 }
@@ -192,7 +192,7 @@ ordered_json CDocumentReport::describe(const CVornDocument& document)
 
 	ordered_json scenes = ordered_json::array();
 	for (s32 i = 0; i < document.getSceneCount(); ++i)
-		scenes.push_back(describeScene(i, document.getScene(i)));
+		scenes.push_back(describeScene(i, document.getScene(i), document.getTypes()));
 
 	ordered_json startScene = nullptr;
 	if (const CVornScene* start = document.getStartScene())

@@ -1,6 +1,6 @@
 #include "inspect/CInspectCommand.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "inspect/CDocumentReport.h"
 #include "player/SExecutableTrailer.h"

@@ -2,12 +2,13 @@
 
 #include "common/CInputFile.h"
 #include "document/CVornDocument.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornSerializer.h"
 #include "json/CAssimpMeshImport.h"
 #include "json/CIsolatedImport.h"
 #include "json/CMeshRecordCheck.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornSkinnedMesh.h"
+#include "scene/CVornMeshWriter.h"
 
 #include <irrlicht.h>
 
@@ -227,12 +228,12 @@ bool CAssetLibrary::engineImport(const std::string& resolved, const std::string&
 		scene::ISkinnedMesh* engineMesh = static_cast<scene::ISkinnedMesh*>(animated);
 		bindTextures(engineMesh, path, result.Warnings);
 		CReferenceHolder<CVornSkinnedMesh> wrapped(new CVornSkinnedMesh(engineMesh));
-		writer->writeSkinnedMesh(wrapped.get());
+		CVornMeshWriter::writeSkinnedMesh(writer.get(), wrapped.get());
 	}
 	else
 	{
 		bindTextures(mesh, path, result.Warnings);
-		writer->writeStaticMesh(mesh);
+		CVornMeshWriter::writeStaticMesh(writer.get(), mesh);
 	}
 	if (writer->hasFailed())
 	{
@@ -288,7 +289,7 @@ std::vector<u8> CAssetLibrary::importSkinnedMesh(const std::string& path, const 
 		}
 	}
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeSkinnedMesh(mesh.get());
+	CVornMeshWriter::writeSkinnedMesh(writer.get(), mesh.get());
 	if (writer->hasFailed() || !CMeshRecordCheck::isSkinnedMesh(device(), writer->getBuffer()))
 		throw CJsonError(pointer, "\"" + resolved + "\" could not be written as a skinned mesh");
 	return writer->getBuffer();

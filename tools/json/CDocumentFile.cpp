@@ -1,6 +1,6 @@
 #include "json/CDocumentFile.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "player/SExecutableTrailer.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CJSONVALUES_H
 #define TANDRIL_TOOLS_CJSONVALUES_H
 
-#include "document/IVornRecordFields.h"
+#include "format/IVornRecordFields.h"
 #include "json/CJsonSource.h"
 
 #include <irrTypes.h>

@@ -1,9 +1,10 @@
 #include "json/CRecordDecoder.h"
 
-#include "document/CVornDeserializer.h"
+#include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
-#include "document/CVornRecordDescriptions.h"
+#include "format/CVornTypeRegistry.h"
 #include "json/CMemoryReadFile.h"
+#include "json/CRecordTypes.h"
 
 
 using namespace irr;
@@ -42,7 +43,8 @@ std::string safeFileName(const std::string& text)
 
 } // namespace
 
-CRecordDecoder::CRecordDecoder(const std::vector<u8>& document) : Bytes(document)
+CRecordDecoder::CRecordDecoder(const std::vector<u8>& document, const CVornTypeRegistry* types)
+	: Bytes(document), Types(types ? *types : CRecordTypes::get())
 {
 	CMemoryReadFile* file = new CMemoryReadFile(Bytes, "archive");
 	Reader = new CVornDeserializer(file, nullptr, nullptr);
@@ -71,7 +73,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 	Levels.assign(1, SLevel{long(Bytes.size()), false, {}});
 	Current = &root;
 	Objects.assign(1, &root);
-	if (!CVornRecordDescriptions::describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 	if (!level().Scanned && position() != level().End)
 		fail("the record holds " + std::to_string(level().End - position()) + " bytes after its last field");
@@ -176,7 +178,7 @@ void CRecordDecoder::reserved()
 		fail("the record ends inside a reserved field");
 }
 
-s32 CRecordDecoder::presenceFlag(const char*)
+s32 CRecordDecoder::presenceFlag(const char*, s32)
 {
 	if (ProbeNames)
 		return 0;
@@ -219,13 +221,14 @@ u32 CRecordDecoder::fourCC(const char* name, u32 fallback)
 	return value;
 }
 
-void CRecordDecoder::string(const char* name, const char*)
+core::stringc CRecordDecoder::string(const char* name, const core::stringc& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	core::stringc value;
 	Reader->readString(value);
 	set(name, CJsonValues::fromBytes(std::string(value.c_str(), value.size())));
+	return value;
 }
 
 void CRecordDecoder::text(const char* name)
@@ -244,9 +247,11 @@ void CRecordDecoder::text(const char* name)
 	set(name, json{{"file", path}});
 }
 
-void CRecordDecoder::texture(const char* name)
+video::ITexture* CRecordDecoder::texture(const char* name, video::ITexture* fallback)
 {
+	// The name alone: the tool resolves no textures.
 	string(name, "");
+	return fallback;
 }
 
 void CRecordDecoder::meshReference(const char* name)
@@ -254,60 +259,66 @@ void CRecordDecoder::meshReference(const char* name)
 	string(name, "");
 }
 
-void CRecordDecoder::vector2(const char* name, const core::vector2df&)
+core::vector2df CRecordDecoder::vector2(const char* name, const core::vector2df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const core::vector2df v = Reader->readVector2();
 	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y)}));
+	return v;
 }
 
-void CRecordDecoder::vector3(const char* name, const core::vector3df&)
+core::vector3df CRecordDecoder::vector3(const char* name, const core::vector3df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const core::vector3df v = Reader->readVector3();
 	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)}));
+	return v;
 }
 
-void CRecordDecoder::box(const char* name, const core::aabbox3df&)
+core::aabbox3df CRecordDecoder::box(const char* name, const core::aabbox3df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const core::aabbox3df b = Reader->readBox();
 	const auto corner = [](const core::vector3df& v) {
 		return json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)});
 	};
 	set(name, json{{"MinEdge", corner(b.MinEdge)}, {"MaxEdge", corner(b.MaxEdge)}});
+	return b;
 }
 
-void CRecordDecoder::matrix(const char* name, const core::matrix4&)
+core::matrix4 CRecordDecoder::matrix(const char* name, const core::matrix4& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const core::matrix4 m = Reader->readMatrix();
 	json values = json::array();
 	for (u32 i = 0; i < 16; ++i)
 		values.push_back(CJsonValues::fromFloat(m[i]));
 	set(name, values);
+	return m;
 }
 
-void CRecordDecoder::colourf(const char* name, const video::SColorf&)
+video::SColorf CRecordDecoder::colourf(const char* name, const video::SColorf& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const video::SColorf c = Reader->readColorf();
 	set(name, json::array({CJsonValues::fromFloat(c.r), CJsonValues::fromFloat(c.g), CJsonValues::fromFloat(c.b),
 				  CJsonValues::fromFloat(c.a)}));
+	return c;
 }
 
-void CRecordDecoder::quaternion(const char* name, const core::quaternion&)
+core::quaternion CRecordDecoder::quaternion(const char* name, const core::quaternion& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const core::quaternion q = Reader->readQuaternion();
 	set(name, json::array({CJsonValues::fromFloat(q.W), CJsonValues::fromFloat(q.X), CJsonValues::fromFloat(q.Y),
 				  CJsonValues::fromFloat(q.Z)}));
+	return q;
 }
 
 void CRecordDecoder::elements(const char* name, const FFields& element, u32 count, bool toEnd)
@@ -483,7 +494,7 @@ void CRecordDecoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 {
 	if (ProbeNames)
 		return;
-	if (!CVornRecordDescriptions::describe(*this, family, type) && position() < level().End)
+	if (!Types.describe(*this, family, type) && position() < level().End)
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 }
 
@@ -492,12 +503,15 @@ void CRecordDecoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	if (probing(name))
 		return;
 	const u32 type = u32(Reader->readInt());
-	const CVornRecordDescriptions::SDescription* description = CVornRecordDescriptions::find(family, type);
-	set(name, description && description->Name ? json(description->Name) : json(s32(type)));
-	if (description)
-		description->Describe(*this);
-	else if (position() < level().End)
+	const CVornTypeRegistry::SEntry* entry = Types.find(family, type);
+	set(name, entry && entry->Name ? json(entry->Name) : json(s32(type)));
+	if (!Types.describe(*this, family, type) && position() < level().End)
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
+}
+
+void CRecordDecoder::member(IVornSerializationSupport& object)
+{
+	object.describe(*this);
 }
 
 std::string CRecordDecoder::nearestName() const
@@ -530,7 +544,7 @@ void CRecordDecoder::staticMesh(const char* name)
 		json* saved = Current;
 		Current = &value;
 		Objects.push_back(&value);
-		CVornRecordDescriptions::describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
+		Types.describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
 		Objects.pop_back();
 		Current = saved;
 		set(name, std::move(value));

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_TOOLS_CRECORDDECODER_H
 #define TANDRIL_TOOLS_CRECORDDECODER_H
 
-#include "document/IVornRecordFields.h"
+#include "format/IVornRecordFields.h"
+#include "format/IVornSerializationSupport.h"
 #include "json/CJsonValues.h"
 
 #include <map>
@@ -11,6 +12,7 @@
 namespace tandril
 {
 class CVornDeserializer;
+class CVornTypeRegistry;
 }
 
 namespace tandril::tools
@@ -23,8 +25,9 @@ namespace tandril::tools
 class CRecordDecoder : public IVornRecordFields
 {
 public:
-	//! document: the whole document, header included.
-	explicit CRecordDecoder(const std::vector<irr::u8>& document);
+	//! document: the whole document, header included; types: the record
+	//! types it knows (null: the tool's, CRecordTypes).
+	explicit CRecordDecoder(const std::vector<irr::u8>& document, const CVornTypeRegistry* types = nullptr);
 	~CRecordDecoder() override;
 
 	CRecordDecoder(const CRecordDecoder&) = delete;
@@ -53,20 +56,20 @@ public:
 	irr::u8 byte8(const char* name, irr::u8 fallback) override;
 	irr::u16 uint16(const char* name, irr::u16 fallback) override;
 	void reserved() override;
-	irr::s32 presenceFlag(const char* name) override;
+	irr::s32 presenceFlag(const char* name, irr::s32 present) override;
 	irr::u32 colour(const char* name, irr::u32 fallback) override;
 	irr::s32 enumeration(const char* name, const SVornEnumValue* values, irr::s32 fallback) override;
 	irr::u32 fourCC(const char* name, irr::u32 fallback) override;
-	void string(const char* name, const char* fallback) override;
+	irr::core::stringc string(const char* name, const irr::core::stringc& fallback) override;
 	void text(const char* name) override;
-	void texture(const char* name) override;
+	irr::video::ITexture* texture(const char* name, irr::video::ITexture* fallback) override;
 	void meshReference(const char* name) override;
-	void vector2(const char* name, const irr::core::vector2df& fallback) override;
-	void vector3(const char* name, const irr::core::vector3df& fallback) override;
-	void box(const char* name, const irr::core::aabbox3df& fallback) override;
-	void matrix(const char* name, const irr::core::matrix4& fallback) override;
-	void colourf(const char* name, const irr::video::SColorf& fallback) override;
-	void quaternion(const char* name, const irr::core::quaternion& fallback) override;
+	irr::core::vector2df vector2(const char* name, const irr::core::vector2df& fallback) override;
+	irr::core::vector3df vector3(const char* name, const irr::core::vector3df& fallback) override;
+	irr::core::aabbox3df box(const char* name, const irr::core::aabbox3df& fallback) override;
+	irr::core::matrix4 matrix(const char* name, const irr::core::matrix4& fallback) override;
+	irr::video::SColorf colourf(const char* name, const irr::video::SColorf& fallback) override;
+	irr::core::quaternion quaternion(const char* name, const irr::core::quaternion& fallback) override;
 	void object(const char* name, const FFields& fields) override;
 	void repeat(const char* name, irr::u32 count, const FFields& element) override;
 	void list(const char* name, const FFields& element) override;
@@ -76,6 +79,7 @@ public:
 	void chunks(irr::u16 tag, const char* name, const FFields& content) override;
 	void payload(E_VORN_RECORD_FAMILY family, irr::u32 type) override;
 	void typed(E_VORN_RECORD_FAMILY family, const char* name) override;
+	void member(IVornSerializationSupport& object) override;
 	void staticMesh(const char* name) override;
 	void embeddedFile(const char* name, irr::s32 kind) override;
 
@@ -110,6 +114,7 @@ private:
 	std::string nearestName() const;
 
 	std::vector<irr::u8> Bytes;
+	const CVornTypeRegistry& Types;
 	CVornDeserializer* Reader;
 	std::vector<SLevel> Levels;
 	json* Current = nullptr;

@@ -1,8 +1,9 @@
 #include "json/CRecordEncoder.h"
 #include "json/CScriptCompileCheck.h"
 
-#include "document/CVornRecordDescriptions.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornTypeRegistry.h"
+#include "format/CVornSerializer.h"
+#include "json/CRecordTypes.h"
 
 #include <limits>
 
@@ -27,8 +28,8 @@ const json Missing;
 
 } // namespace
 
-CRecordEncoder::CRecordEncoder(const json& root, IAssetSource& assets)
-	: Root(root), Assets(assets), Writer(new CVornSerializer())
+CRecordEncoder::CRecordEncoder(const json& root, IAssetSource& assets, const CVornTypeRegistry* types)
+	: Root(root), Assets(assets), Writer(new CVornSerializer()), Types(types ? *types : CRecordTypes::get())
 {
 }
 
@@ -49,7 +50,7 @@ std::vector<u8> CRecordEncoder::encodeRecord(E_VORN_RECORD_FAMILY family, u32 ty
 {
 	Scopes.clear();
 	enter(&Root, "");
-	if (!CVornRecordDescriptions::describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 		throw CJsonError("", std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + std::to_string(type));
 	leave();
 	if (Writer->hasFailed())
@@ -184,7 +185,7 @@ void CRecordEncoder::reserved()
 		Writer->writeInt(0);
 }
 
-s32 CRecordEncoder::presenceFlag(const char* name)
+s32 CRecordEncoder::presenceFlag(const char* name, s32)
 {
 	if (ProbeNames)
 		return 0;
@@ -251,14 +252,16 @@ u32 CRecordEncoder::fourCC(const char* name, u32 fallback)
 	return value;
 }
 
-void CRecordEncoder::string(const char* name, const char* fallback)
+core::stringc CRecordEncoder::string(const char* name, const core::stringc& fallback)
 {
 	if (probing(name))
-		return;
-	std::string bytes = fallback ? fallback : "";
+		return fallback;
+	std::string bytes(fallback.c_str(), fallback.size());
 	if (const json* v = field(name); v && !CJsonValues::toBytes(*v, bytes))
 		fail(name, "expected a string");
-	Writer->writeString(core::stringc(bytes.c_str(), u32(bytes.size())));
+	const core::stringc value(bytes.c_str(), u32(bytes.size()));
+	Writer->writeString(value);
+	return value;
 }
 
 void CRecordEncoder::text(const char* name)
@@ -284,10 +287,10 @@ void CRecordEncoder::text(const char* name)
 	Writer->writeString(core::stringc(content.c_str(), u32(content.size())));
 }
 
-void CRecordEncoder::texture(const char* name)
+video::ITexture* CRecordEncoder::texture(const char* name, video::ITexture* fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const std::string at = pointerOf(name);
 	std::string bytes;
 	if (const json* v = field(name); v && !CJsonValues::toBytes(*v, bytes))
@@ -295,6 +298,8 @@ void CRecordEncoder::texture(const char* name)
 	if (!bytes.empty())
 		TextureReferences.emplace_back(bytes, at);
 	Writer->writeString(core::stringc(bytes.c_str(), u32(bytes.size())));
+	// The name alone: the tool resolves no textures.
+	return fallback;
 }
 
 void CRecordEncoder::meshReference(const char* name)
@@ -322,35 +327,39 @@ void CRecordEncoder::floats(const char* name, f32* values, u32 count, const f32*
 			throw CJsonError(pointerOf(name) + "/" + std::to_string(i), "expected a number");
 }
 
-void CRecordEncoder::vector2(const char* name, const core::vector2df& fallback)
+core::vector2df CRecordEncoder::vector2(const char* name, const core::vector2df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	f32 values[2];
 	const f32 defaults[2] = {fallback.X, fallback.Y};
 	floats(name, values, 2, defaults);
-	Writer->writeVector2(core::vector2df(values[0], values[1]));
+	const core::vector2df value(values[0], values[1]);
+	Writer->writeVector2(value);
+	return value;
 }
 
-void CRecordEncoder::vector3(const char* name, const core::vector3df& fallback)
+core::vector3df CRecordEncoder::vector3(const char* name, const core::vector3df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	f32 values[3];
 	const f32 defaults[3] = {fallback.X, fallback.Y, fallback.Z};
 	floats(name, values, 3, defaults);
-	Writer->writeVector3(core::vector3df(values[0], values[1], values[2]));
+	const core::vector3df value(values[0], values[1], values[2]);
+	Writer->writeVector3(value);
+	return value;
 }
 
-void CRecordEncoder::box(const char* name, const core::aabbox3df& fallback)
+core::aabbox3df CRecordEncoder::box(const char* name, const core::aabbox3df& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	const json* v = field(name);
 	if (!v)
 	{
 		Writer->writeBox(fallback);
-		return;
+		return fallback;
 	}
 	if (!v->is_object())
 		fail(name, "expected {\"MinEdge\": [x, y, z], \"MaxEdge\": [x, y, z]}");
@@ -362,13 +371,15 @@ void CRecordEncoder::box(const char* name, const core::aabbox3df& fallback)
 	floats("MinEdge", low, 3, lowDefaults);
 	floats("MaxEdge", high, 3, highDefaults);
 	leave();
-	Writer->writeBox(core::aabbox3df(low[0], low[1], low[2], high[0], high[1], high[2]));
+	const core::aabbox3df value(low[0], low[1], low[2], high[0], high[1], high[2]);
+	Writer->writeBox(value);
+	return value;
 }
 
-void CRecordEncoder::matrix(const char* name, const core::matrix4& fallback)
+core::matrix4 CRecordEncoder::matrix(const char* name, const core::matrix4& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	f32 values[16];
 	f32 defaults[16];
 	for (u32 i = 0; i < 16; ++i)
@@ -378,22 +389,25 @@ void CRecordEncoder::matrix(const char* name, const core::matrix4& fallback)
 	for (u32 i = 0; i < 16; ++i)
 		m[i] = values[i];
 	Writer->writeMatrix(m);
+	return m;
 }
 
-void CRecordEncoder::colourf(const char* name, const video::SColorf& fallback)
+video::SColorf CRecordEncoder::colourf(const char* name, const video::SColorf& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	f32 values[4];
 	const f32 defaults[4] = {fallback.r, fallback.g, fallback.b, fallback.a};
 	floats(name, values, 4, defaults);
-	Writer->writeColorf(video::SColorf(values[0], values[1], values[2], values[3]));
+	const video::SColorf value(values[0], values[1], values[2], values[3]);
+	Writer->writeColorf(value);
+	return value;
 }
 
-void CRecordEncoder::quaternion(const char* name, const core::quaternion& fallback)
+core::quaternion CRecordEncoder::quaternion(const char* name, const core::quaternion& fallback)
 {
 	if (probing(name))
-		return;
+		return fallback;
 	f32 values[4];
 	const f32 defaults[4] = {fallback.W, fallback.X, fallback.Y, fallback.Z};
 	floats(name, values, 4, defaults);
@@ -403,6 +417,7 @@ void CRecordEncoder::quaternion(const char* name, const core::quaternion& fallba
 	q.Y = values[2];
 	q.Z = values[3];
 	Writer->writeQuaternion(q);
+	return q;
 }
 
 void CRecordEncoder::elements(const char* name, const FFields& element, const json* values, u32 count)
@@ -533,7 +548,7 @@ void CRecordEncoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
 {
 	if (ProbeNames)
 		return;
-	if (!CVornRecordDescriptions::describe(*this, family, type))
+	if (!Types.describe(*this, family, type))
 	{
 		const json name = CJsonValues::fromFourCC(type);
 		fail(nullptr, std::string("no JSON form for ") + CJsonValues::familyName(family) + " type "
@@ -548,25 +563,27 @@ void CRecordEncoder::typed(E_VORN_RECORD_FAMILY family, const char* name)
 	const json* v = field(name);
 	if (!v)
 		fail(nullptr, std::string("the field \"") + name + "\" is required");
-	const CVornRecordDescriptions::SDescription* description = nullptr;
 	u32 type = 0;
 	if (v->is_string())
 	{
-		description = CVornRecordDescriptions::findByName(family, v->get<std::string>().c_str());
-		if (!description)
+		const CVornTypeRegistry::SEntry* entry = Types.findByName(family, v->get<std::string>().c_str());
+		if (!entry)
 			fail(name, std::string("unknown ") + CJsonValues::familyName(family) + " type \"" + v->get<std::string>() + "\"");
-		type = description->Type;
+		type = entry->Type;
 	}
 	else
 	{
 		type = u32(integer(name, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max(), 0));
-		description = CVornRecordDescriptions::find(family, type);
 	}
 	Writer->writeInt(s32(type));
-	// A type without a description is written with its number alone (the
+	// A type without a field list is written with its number alone (the
 	// engine's own animators are stored like that).
-	if (description)
-		description->Describe(*this);
+	Types.describe(*this, family, type);
+}
+
+void CRecordEncoder::member(IVornSerializationSupport& object)
+{
+	object.describe(*this);
 }
 
 void CRecordEncoder::staticMesh(const char* name)
@@ -585,7 +602,7 @@ void CRecordEncoder::staticMesh(const char* name)
 	if (!v->is_object())
 		fail(name, "expected a mesh file name or an inline mesh");
 	enter(v, pointerOf(name));
-	CVornRecordDescriptions::describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
+	Types.describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
 	leave();
 }
 

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_TOOLS_CRECORDENCODER_H
 #define TANDRIL_TOOLS_CRECORDENCODER_H
 
-#include "document/IVornRecordFields.h"
+#include "format/IVornRecordFields.h"
+#include "format/IVornSerializationSupport.h"
 #include "json/CJsonValues.h"
 #include "json/IAssetSource.h"
 
@@ -12,6 +13,7 @@
 namespace tandril
 {
 class CVornSerializer;
+class CVornTypeRegistry;
 }
 
 namespace tandril::tools
@@ -27,7 +29,8 @@ public:
 	//! JSON nesting beyond this is refused.
 	static constexpr size_t MaxDepth = 1024;
 
-	CRecordEncoder(const json& root, IAssetSource& assets);
+	//! types: the record types it knows (null: the tool's, CRecordTypes).
+	CRecordEncoder(const json& root, IAssetSource& assets, const CVornTypeRegistry* types = nullptr);
 	~CRecordEncoder() override;
 
 	CRecordEncoder(const CRecordEncoder&) = delete;
@@ -48,20 +51,20 @@ public:
 	irr::u8 byte8(const char* name, irr::u8 fallback) override;
 	irr::u16 uint16(const char* name, irr::u16 fallback) override;
 	void reserved() override;
-	irr::s32 presenceFlag(const char* name) override;
+	irr::s32 presenceFlag(const char* name, irr::s32 present) override;
 	irr::u32 colour(const char* name, irr::u32 fallback) override;
 	irr::s32 enumeration(const char* name, const SVornEnumValue* values, irr::s32 fallback) override;
 	irr::u32 fourCC(const char* name, irr::u32 fallback) override;
-	void string(const char* name, const char* fallback) override;
+	irr::core::stringc string(const char* name, const irr::core::stringc& fallback) override;
 	void text(const char* name) override;
-	void texture(const char* name) override;
+	irr::video::ITexture* texture(const char* name, irr::video::ITexture* fallback) override;
 	void meshReference(const char* name) override;
-	void vector2(const char* name, const irr::core::vector2df& fallback) override;
-	void vector3(const char* name, const irr::core::vector3df& fallback) override;
-	void box(const char* name, const irr::core::aabbox3df& fallback) override;
-	void matrix(const char* name, const irr::core::matrix4& fallback) override;
-	void colourf(const char* name, const irr::video::SColorf& fallback) override;
-	void quaternion(const char* name, const irr::core::quaternion& fallback) override;
+	irr::core::vector2df vector2(const char* name, const irr::core::vector2df& fallback) override;
+	irr::core::vector3df vector3(const char* name, const irr::core::vector3df& fallback) override;
+	irr::core::aabbox3df box(const char* name, const irr::core::aabbox3df& fallback) override;
+	irr::core::matrix4 matrix(const char* name, const irr::core::matrix4& fallback) override;
+	irr::video::SColorf colourf(const char* name, const irr::video::SColorf& fallback) override;
+	irr::core::quaternion quaternion(const char* name, const irr::core::quaternion& fallback) override;
 	void object(const char* name, const FFields& fields) override;
 	void repeat(const char* name, irr::u32 count, const FFields& element) override;
 	void list(const char* name, const FFields& element) override;
@@ -71,6 +74,7 @@ public:
 	void chunks(irr::u16 tag, const char* name, const FFields& content) override;
 	void payload(E_VORN_RECORD_FAMILY family, irr::u32 type) override;
 	void typed(E_VORN_RECORD_FAMILY family, const char* name) override;
+	void member(IVornSerializationSupport& object) override;
 	void staticMesh(const char* name) override;
 	void embeddedFile(const char* name, irr::s32 kind) override;
 
@@ -98,6 +102,7 @@ private:
 	const json& Root;
 	IAssetSource& Assets;
 	CVornSerializer* Writer;
+	const CVornTypeRegistry& Types;
 	std::vector<SScope> Scopes;
 	std::vector<std::string>* ProbeNames = nullptr;
 	std::vector<std::pair<std::string, std::string>> TextureReferences;

@@ -8,7 +8,7 @@
 #include "player/SExecutableTrailer.h"
 #include "run/CVirtualDisplay.h"
 #include "run/CWindowCapture.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 #include "script/ITDVariable.h"
 
 #include <audrel/audrel.h>

@@ -1,0 +1,65 @@
+#include "document/registerVornTypes.h"
+
+#include "actions/CTDActionHandler.h"
+#include "actions/CTDActionIf.h"
+#include "actions/CTDActionSetOrChangeAVariable.h"
+#include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorOnClick.h"
+#include "behaviours/CVornAnimatorOnCollide.h"
+#include "behaviours/CVornAnimatorOnKeyPress.h"
+#include "behaviours/CVornAnimatorOnMouseMove.h"
+#include "behaviours/CVornAnimatorTimer.h"
+#include "behaviours/EVornBehaviourType.h"
+#include "document/CVorn3DScene.h"
+#include "document/CVornDocument.h"
+#include "document/CVornPanoramaScene.h"
+#include "document/CVornSceneGraphReader.h"
+#include "document/SDocumentSettings.h"
+#include "format/CVornTypeRegistry.h"
+#include "nodes/CVornCameraSceneNode.h"
+#include "nodes/CVornDummyTransformationSceneNode.h"
+#include "nodes/CVornMeshSceneNode.h"
+#include "nodes/CVornMetaDataEntryRoomMesh.h"
+#include "nodes/CVornSkyBoxSceneNode.h"
+#include "nodes/EVornNodeType.h"
+
+namespace tandril
+{
+
+void registerVornTypes(CVornTypeRegistry& r)
+{
+	// Records shared by others, and the scene types.
+	r.add({EVRF_STRUCTURE, EVRS_DOCUMENT, "document", nullptr, &CVornDocument::describeRecord});
+	r.add({EVRF_STRUCTURE, EVRS_SETTINGS, "settings", nullptr, &SDocumentSettings::describeRecord});
+	r.add({EVRF_STRUCTURE, EVRS_SCENE_BASE, "scene", nullptr, &CVornScene::describeBaseRecord});
+	r.add({EVRF_STRUCTURE, EVRS_ROOT_NODE_RECORD, "root", nullptr, &CVornSceneGraphReader::describeRootNodeRecord});
+	r.add({EVRF_STRUCTURE, EVRS_NODE_RECORD, "node", nullptr, &CVornSceneGraphReader::describeNodeRecord});
+	r.add({EVRF_STRUCTURE, EVRS_MATERIAL, "material", nullptr, &CVornSceneGraphReader::describeMaterial});
+	r.add({EVRF_STRUCTURE, EVRS_STATIC_MESH, "static mesh", nullptr, &CVornSceneGraphReader::describeStaticMesh});
+	r.add({EVRF_STRUCTURE, EVRS_MESH_BUFFER, "mesh buffer", nullptr, &CVornSceneGraphReader::describeMeshBuffer});
+	r.add({EVRF_STRUCTURE, EVRS_ACTION_LIST, "action list", &CTDActionHandler::create, nullptr});
+	r.add({EVRF_SCENE, 0, "3d", nullptr, &CVorn3DScene::describeRecord});
+	r.add({EVRF_SCENE, 1, "panorama", nullptr, &CVornPanoramaScene::describeRecord});
+	r.add({EVRF_METADATA_ENTRY, CVornMetaDataEntryRoomMesh::EntryType, "RoomMesh", nullptr,
+		&CVornMetaDataEntryRoomMesh::describeRecord});
+
+	// Node types, by four-character type id.
+	r.add({EVRF_NODE, EVNT_MESH, "fmsh", &CVornMeshSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_SKY_BOX, "fsky", &CVornSkyBoxSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_DUMMY_TRANSFORMATION, "fdyt", &CVornDummyTransformationSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_CAMERA, "fcam", &CVornCameraSceneNode::create, nullptr});
+
+	// Behaviour types.
+	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ON_COLLIDE, "OnCollide", &CVornAnimatorOnCollide::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE, "OnMouseMove", &CVornAnimatorOnMouseMove::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_TIMER, "Timer", &CVornAnimatorTimer::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
+
+	// Action types.
+	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
+		nullptr});
+	r.add({EVRF_ACTION, ETAT_IF, "If", &CTDActionIf::create, nullptr});
+}
+
+} // namespace tandril

@@ -1,0 +1,245 @@
+#include "format/CVornFieldReader.h"
+
+#include "format/CVornDeserializer.h"
+#include "format/IVornSerializationSupport.h"
+
+#include <IReadFile.h>
+
+using namespace irr;
+
+namespace tandril
+{
+
+CVornFieldReader::CVornFieldReader(CVornDeserializer* reader) : Reader(reader)
+{
+	Levels.push_back(SLevel{reader->getChunkEnd(), false, {}});
+}
+
+void CVornFieldReader::finish()
+{
+	if (Levels.front().Scanned)
+		Reader->seekForwardTo(Levels.front().End);
+}
+
+s32 CVornFieldReader::int32(const char*, s32)
+{
+	return Reader->readInt();
+}
+
+f32 CVornFieldReader::float32(const char*, f32)
+{
+	return Reader->readFloat();
+}
+
+bool CVornFieldReader::bool8(const char*, bool)
+{
+	return Reader->readBool();
+}
+
+u8 CVornFieldReader::byte8(const char*, u8)
+{
+	return Reader->readByte();
+}
+
+u16 CVornFieldReader::uint16(const char*, u16)
+{
+	return Reader->readUnsignedShort();
+}
+
+void CVornFieldReader::reserved()
+{
+	Reader->readInt();
+}
+
+s32 CVornFieldReader::presenceFlag(const char*, s32)
+{
+	return Reader->readInt();
+}
+
+u32 CVornFieldReader::colour(const char*, u32)
+{
+	return static_cast<u32>(Reader->readInt());
+}
+
+s32 CVornFieldReader::enumeration(const char*, const SVornEnumValue*, s32)
+{
+	return Reader->readInt();
+}
+
+u32 CVornFieldReader::fourCC(const char*, u32)
+{
+	return static_cast<u32>(Reader->readInt());
+}
+
+core::stringc CVornFieldReader::string(const char*, const core::stringc& fallback)
+{
+	// A length the reader refuses leaves the field as it was.
+	core::stringc value = fallback;
+	Reader->readString(value);
+	return value;
+}
+
+void CVornFieldReader::text(const char*)
+{
+	core::stringc ignored;
+	Reader->readString(ignored);
+}
+
+video::ITexture* CVornFieldReader::texture(const char*, video::ITexture*)
+{
+	return Reader->readTextureReference();
+}
+
+void CVornFieldReader::meshReference(const char*)
+{
+	core::stringc ignored;
+	Reader->readFilePath(ignored);
+}
+
+core::vector2df CVornFieldReader::vector2(const char*, const core::vector2df&)
+{
+	return Reader->readVector2();
+}
+
+core::vector3df CVornFieldReader::vector3(const char*, const core::vector3df&)
+{
+	return Reader->readVector3();
+}
+
+core::aabbox3df CVornFieldReader::box(const char*, const core::aabbox3df&)
+{
+	return Reader->readBox();
+}
+
+core::matrix4 CVornFieldReader::matrix(const char*, const core::matrix4&)
+{
+	return Reader->readMatrix();
+}
+
+video::SColorf CVornFieldReader::colourf(const char*, const video::SColorf&)
+{
+	return Reader->readColorf();
+}
+
+core::quaternion CVornFieldReader::quaternion(const char*, const core::quaternion&)
+{
+	return Reader->readQuaternion();
+}
+
+void CVornFieldReader::object(const char*, const FFields& fields)
+{
+	fields();
+}
+
+void CVornFieldReader::repeat(const char*, u32 count, const FFields& element)
+{
+	for (u32 i = 0; i < count && Reader->isInside(Levels.back().End); ++i)
+		element();
+}
+
+void CVornFieldReader::list(const char*, const FFields& element)
+{
+	const s32 count = Reader->readInt();
+	for (s32 i = 0; i < count && Reader->isInside(Levels.back().End); ++i)
+		element();
+}
+
+void CVornFieldReader::packed(const char*, const FFields& element)
+{
+	while (Reader->isInside(Levels.back().End))
+	{
+		const long before = Reader->getFile()->getPos();
+		element();
+		if (Reader->getFile()->getPos() == before)
+			break;
+	}
+}
+
+void CVornFieldReader::scan()
+{
+	SLevel& level = Levels.back();
+	if (level.Scanned)
+		return;
+	level.Scanned = true;
+	s32 at = static_cast<s32>(Reader->getFile()->getPos());
+	while (Reader->isInside(level.End) && at + CVornDeserializer::ChunkHeaderSize <= level.End)
+	{
+		Reader->seekForwardTo(at);
+		const u16 tag = Reader->readChunkHeader();
+		const s32 end = Reader->getChunkEnd();
+		// A child reaching past its parent ends the parent's loop.
+		if (end < at + CVornDeserializer::ChunkHeaderSize || end > level.End)
+			break;
+		level.Children.push_back(SChild{tag, at + CVornDeserializer::ChunkHeaderSize, end, false});
+		at = end;
+	}
+}
+
+void CVornFieldReader::readChild(SChild& child, const FFields& content)
+{
+	child.Used = true;
+	Reader->getFile()->seek(child.Start);
+	Levels.push_back(SLevel{child.End, false, {}});
+	content();
+	Levels.pop_back();
+	Reader->getFile()->seek(child.End);
+}
+
+void CVornFieldReader::chunk(u16 tag, const char*, const FFields& content, bool)
+{
+	scan();
+	for (SChild& child : Levels.back().Children)
+		if (!child.Used && child.Tag == tag)
+		{
+			readChild(child, content);
+			return;
+		}
+}
+
+void CVornFieldReader::fieldChunk(u16 tag, const FFields& content, bool always)
+{
+	chunk(tag, nullptr, content, always);
+}
+
+void CVornFieldReader::chunks(u16 tag, const char*, const FFields& content)
+{
+	scan();
+	for (size_t i = 0; i < Levels.back().Children.size(); ++i)
+	{
+		SChild& child = Levels.back().Children[i];
+		if (!child.Used && child.Tag == tag)
+			readChild(child, content);
+	}
+}
+
+void CVornFieldReader::skipRest()
+{
+	Reader->seekForwardTo(Levels.back().End);
+}
+
+void CVornFieldReader::payload(E_VORN_RECORD_FAMILY, u32)
+{
+	skipRest();
+}
+
+void CVornFieldReader::typed(E_VORN_RECORD_FAMILY, const char*)
+{
+	skipRest();
+}
+
+void CVornFieldReader::member(IVornSerializationSupport& object)
+{
+	object.readContent(Reader);
+}
+
+void CVornFieldReader::staticMesh(const char*)
+{
+	skipRest();
+}
+
+void CVornFieldReader::embeddedFile(const char*, s32)
+{
+	skipRest();
+}
+
+} // namespace tandril
