@@ -5,7 +5,7 @@
 // handler in the same run and reports both frame times and their quotient
 // "with_over_without".
 
-#include "document/CVornSerializer.h"
+#include "format/CVornSerializer.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
 #include "player/SExecutableTrailer.h"

@@ -5,7 +5,7 @@
 #include "json/CDocumentPackage.h"
 #include "json/CIsolatedImport.h"
 #include "nodes/CVornMeshSceneNode.h"
-#include "scene/CVornScene.h"
+#include "document/CVornScene.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"

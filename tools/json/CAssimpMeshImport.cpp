@@ -1,8 +1,9 @@
 #include "json/CAssimpMeshImport.h"
 
-#include "document/CVornSerializer.h"
+#include "format/CVornSerializer.h"
 #include "json/CPlyHeaderCheck.h"
 #include "scene/CReferenceHolder.h"
+#include "scene/CVornMeshWriter.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <assimp/DefaultIOSystem.h>
@@ -317,7 +318,7 @@ bool CAssimpMeshImport::importStatic(const std::string& path, SImportResult& res
 	}
 	mesh->recalculateBoundingBox();
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeStaticMesh(mesh.get());
+	CVornMeshWriter::writeStaticMesh(writer.get(), mesh.get());
 	if (writer->hasFailed())
 	{
 		error = "could not be written as a static mesh";
@@ -487,7 +488,7 @@ bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& re
 	for (const SNamedAnimationRange& range : ranges)
 		wrapped->addAnimationRange(range);
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeSkinnedMesh(wrapped.get());
+	CVornMeshWriter::writeSkinnedMesh(writer.get(), wrapped.get());
 	if (writer->hasFailed())
 	{
 		error = "could not be written as a skinned mesh";

@@ -1,9 +1,11 @@
 #include "json/CMeshRecordCheck.h"
 
-#include "document/CVornDeserializer.h"
-#include "document/CVornSerializer.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornSerializer.h"
 #include "json/CMemoryReadFile.h"
 #include "scene/CReferenceHolder.h"
+#include "scene/CVornMeshReader.h"
+#include "scene/CVornMeshWriter.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <irrlicht.h>
@@ -34,11 +36,11 @@ bool CMeshRecordCheck::isStaticMesh(IrrlichtDevice* device, const std::vector<u8
 	CReferenceHolder<CVornDeserializer> reader(new CVornDeserializer(file.get(), device, nullptr));
 	if (reader->readChunkHeader() != StaticMeshTag)
 		return false;
-	scene::SMesh* mesh = reader->readStaticMesh();
+	scene::SMesh* mesh = CVornMeshReader::readStaticMesh(reader.get());
 	if (!mesh)
 		return false;
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeStaticMesh(mesh);
+	CVornMeshWriter::writeStaticMesh(writer.get(), mesh);
 	mesh->drop();
 	return !writer->hasFailed() && writer->getBuffer() == record;
 }
@@ -57,11 +59,11 @@ CVornSkinnedMesh* CMeshRecordCheck::readSkinnedMesh(IrrlichtDevice* device, cons
 		return nullptr;
 	CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(record, "record"));
 	CReferenceHolder<CVornDeserializer> reader(new CVornDeserializer(file.get(), device, nullptr));
-	CVornSkinnedMesh* mesh = reader->readSkinnedMesh(s32(record.size()));
+	CVornSkinnedMesh* mesh = CVornMeshReader::readSkinnedMesh(reader.get(), s32(record.size()));
 	if (!mesh)
 		return nullptr;
 	CReferenceHolder<CVornSerializer> writer(new CVornSerializer());
-	writer->writeSkinnedMesh(mesh);
+	CVornMeshWriter::writeSkinnedMesh(writer.get(), mesh);
 	if (writer->hasFailed() || writer->getBuffer() != record)
 	{
 		mesh->drop();
