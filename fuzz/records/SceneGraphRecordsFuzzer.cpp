@@ -4,10 +4,12 @@
 // byte chooses the reader; the rest is its chunk. Names in the input may make
 // the driver try to open files; run the fuzzer in an empty working directory.
 
-#include "format/CVornDeserializer.h"
-#include "scene/CVornSkinnedMesh.h"
-#include "scene/CVornMeshReader.h"
 #include "document/CVornSceneGraphReader.h"
+#include "document/registerVornTypes.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornTypeRegistry.h"
+#include "scene/CVornMeshReader.h"
+#include "scene/CVornSkinnedMesh.h"
 
 #include <IFileSystem.h>
 #include <IMeshBuffer.h>
@@ -37,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 	std::memcpy(memory, data + 1, size - 1);
 	io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(memory, s32(size - 1), "archive", true);
 	CVornDeserializer* reader = new CVornDeserializer(file, device, nullptr);
+	// The player's types, so that nodes, behaviours and actions are made.
+	static const tandril::CVornTypeRegistry types = [] {
+		tandril::CVornTypeRegistry filled;
+		tandril::registerVornTypes(filled);
+		return filled;
+	}();
+	reader->setTypes(&types);
 	file->drop();
 	scene::ISceneManager* manager = device->getSceneManager();
 

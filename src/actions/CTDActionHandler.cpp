@@ -61,10 +61,10 @@ CTDActionHandler* CTDActionHandler::clone() const
 	return copy;
 }
 
-void CTDActionHandler::execute(scene::ISceneNode* current, scene::ISceneManager* manager)
+void CTDActionHandler::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
 	for (u32 i = 0; i < Actions.size(); ++i)
-		Actions[i]->execute(current, manager);
+		Actions[i]->execute(current, context);
 }
 
 s32 CTDActionHandler::getActionCount() const

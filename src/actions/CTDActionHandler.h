@@ -45,7 +45,7 @@ public:
 
 	//! Shares the sound engine, has no device.
 	CTDActionHandler* clone() const override;
-	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) override;
+	void execute(irr::scene::ISceneNode* current, const STDActionContext& context) override;
 	irr::s32 getActionCount() const override;
 	ITDAction* getAction(irr::s32 index) const override;
 	void addAction(ITDAction* action) override;

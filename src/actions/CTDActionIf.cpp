@@ -7,7 +7,6 @@
 #include "script/ITDControlInterface.h"
 #include "scene/CVornAttributes.h"
 #include "script/ITDVariable.h"
-#include "services/CarveServices.h"
 
 #include <cstring>
 
@@ -74,10 +73,9 @@ void CTDActionIf::setActions(CTDActionHandler* list)
 	Actions = list;
 }
 
-bool CTDActionIf::isConditionTrue() const
+bool CTDActionIf::isConditionTrue(const STDActionContext& context) const
 {
-	carve::CarveServices* services = carve::getServices();
-	ITDControlInterface* control = services ? services->getControlInterface() : nullptr;
+	ITDControlInterface* control = context.Control;
 	if (!control || VariableName.empty())
 		return false;
 	ITDVariable* variable = control->getVariable(VariableName.c_str(), true);
@@ -103,14 +101,14 @@ bool CTDActionIf::isConditionTrue() const
 	}
 }
 
-void CTDActionIf::execute(scene::ISceneNode* current, scene::ISceneManager* manager)
+void CTDActionIf::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
-	if (!isConditionTrue() || !Actions)
+	if (!isConditionTrue(context) || !Actions)
 		return;
 	// The nested list may run something that replaces it on this action.
 	CTDActionHandler* list = Actions;
 	list->grab();
-	list->execute(current, manager);
+	list->execute(current, context);
 	list->drop();
 }
 

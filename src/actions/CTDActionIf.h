@@ -38,8 +38,8 @@ public:
 	//! The copy gets a clone of the nested list.
 	ITDAction* clone() const override;
 
-	//! The nested list runs with the same two arguments.
-	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) override;
+	//! The nested list runs with the same node and context.
+	void execute(irr::scene::ISceneNode* current, const STDActionContext& context) override;
 
 	void writeAttributes(irr::io::IAttributes* out, irr::scene::ISceneManager* manager) const override;
 	void readAttributes(irr::io::IAttributes* in, irr::scene::ISceneManager* manager) override;
@@ -49,8 +49,8 @@ public:
 	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	//! Whether the comparison holds now; creates the tested variable. False
-	//! without a control interface or a variable name.
-	bool isConditionTrue() const;
+	//! without the context's control interface or a variable name.
+	bool isConditionTrue(const STDActionContext& context) const;
 
 	const irr::core::stringc& getVariableName() const { return VariableName; }
 	void setVariableName(const irr::c8* name) { VariableName = name; }

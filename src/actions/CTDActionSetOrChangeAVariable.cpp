@@ -6,7 +6,6 @@
 #include "script/ITDControlInterface.h"
 #include "script/ITDVariable.h"
 #include "script/truncateToInt.h"
-#include "services/CarveServices.h"
 
 #include <IAttributes.h>
 
@@ -33,10 +32,9 @@ ITDAction* CTDActionSetOrChangeAVariable::clone() const
 	return copy;
 }
 
-void CTDActionSetOrChangeAVariable::execute(scene::ISceneNode*, scene::ISceneManager*)
+void CTDActionSetOrChangeAVariable::execute(scene::ISceneNode*, const STDActionContext& context)
 {
-	carve::CarveServices* services = carve::getServices();
-	ITDControlInterface* control = services ? services->getControlInterface() : nullptr;
+	ITDControlInterface* control = context.Control;
 	if (!control || VariableName.empty())
 		return;
 	ITDVariable* target = control->getVariable(VariableName.c_str(), true);

@@ -33,7 +33,7 @@ public:
 
 	//! Works through the services' control interface; the two arguments are
 	//! not used.
-	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) override;
+	void execute(irr::scene::ISceneNode* current, const STDActionContext& context) override;
 
 	void writeAttributes(irr::io::IAttributes* out, irr::scene::ISceneManager* manager) const override;
 	void readAttributes(irr::io::IAttributes* in, irr::scene::ISceneManager* manager) override;

@@ -1,5 +1,7 @@
 #include "actions/CTDTargetNode.h"
 
+#include "format/IVornRecordFields.h"
+
 #include <IAttributes.h>
 #include <ISceneManager.h>
 #include <ISceneNode.h>
@@ -87,6 +89,12 @@ void CTDTargetNode::readAttribute(io::IAttributes* in, const c8* name, scene::IS
 		return;
 	Id = -1;
 	UseCurrentNode = value == CurrentNodeName;
+}
+
+void CTDTargetNode::describe(IVornRecordFields& fields, const char* idName, const char* flagName)
+{
+	Id = fields.int32(idName, Id);
+	UseCurrentNode = fields.bool8(flagName, UseCurrentNode);
 }
 
 } // namespace tandril

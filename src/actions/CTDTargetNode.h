@@ -19,6 +19,8 @@ class ISceneNode;
 namespace tandril
 {
 
+class IVornRecordFields;
+
 //! The node an action works on: the current node, or a node chosen by id.
 class CTDTargetNode
 {
@@ -40,6 +42,10 @@ public:
 	//! name keeps the choice; anything else clears it, choosing the current
 	//! node exactly for "[the current scene node]".
 	void readAttribute(irr::io::IAttributes* in, const irr::c8* name, irr::scene::ISceneManager* manager);
+
+	//! The two stored fields in an action's field list: the int32 id under
+	//! idName, then the bool8 flag under flagName.
+	void describe(IVornRecordFields& fields, const char* idName, const char* flagName);
 
 	irr::s32 Id = -1;
 	bool UseCurrentNode = false;

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_ACTIONS_ITDACTION_H
 #define TANDRIL_ACTIONS_ITDACTION_H
 
+#include "actions/STDActionContext.h"
 #include "format/IVornSerializationSupport.h"
 
 #include <IReferenceCounted.h>
@@ -23,7 +24,7 @@ namespace tandril
 {
 
 //! One command of an action list: run by a behaviour (or a conditional
-//! action) for a current node in a scene manager.
+//! action) for a current node with what it may act on (STDActionContext).
 class ITDAction : public irr::IReferenceCounted, public IVornSerializationSupport
 {
 public:
@@ -33,8 +34,9 @@ public:
 	//! A new action (one reference, the caller's) with the same settings.
 	virtual ITDAction* clone() const = 0;
 
-	//! Either argument may be null; each action says what it then does.
-	virtual void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) = 0;
+	//! The node and any pointer of the context may be null; each action
+	//! says what it then does.
+	virtual void execute(irr::scene::ISceneNode* current, const STDActionContext& context) = 0;
 
 	//! The settings for the authoring tool; manager turns node ids into names.
 	virtual void writeAttributes(irr::io::IAttributes* out, irr::scene::ISceneManager* manager) const = 0;

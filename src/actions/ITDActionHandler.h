@@ -1,6 +1,7 @@
 #ifndef TANDRIL_ACTIONS_ITDACTIONHANDLER_H
 #define TANDRIL_ACTIONS_ITDACTIONHANDLER_H
 
+#include "actions/STDActionContext.h"
 #include <IReferenceCounted.h>
 #include <irrTypes.h>
 
@@ -25,9 +26,9 @@ public:
 	//! A new list (one reference, the caller's) with a clone of every action.
 	virtual ITDActionHandler* clone() const = 0;
 
-	//! Runs every action in order with the same two arguments, never
+	//! Runs every action in order with the same node and context, never
 	//! stopping early.
-	virtual void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) = 0;
+	virtual void execute(irr::scene::ISceneNode* current, const STDActionContext& context) = 0;
 
 	virtual irr::s32 getActionCount() const = 0;
 

@@ -5,6 +5,7 @@
 #include "format/IVornRecordFields.h"
 #include "format/CVornSerializer.h"
 #include "scene/CVornAttributes.h"
+#include "services/CarveServices.h"
 
 using namespace irr;
 
@@ -77,9 +78,18 @@ void CVornActionListField::execute(scene::ISceneNode* current, scene::ISceneMana
 	if (!List)
 		return;
 	// An action may replace or release this list while the list runs.
+	STDActionContext context;
+	context.SceneManager = manager;
+	// The one place behaviours look the services up; actions are handed them.
+	if (carve::CarveServices* services = carve::getServices())
+	{
+		context.Services = services;
+		context.Control = services->getControlInterface();
+		context.SoundEngine = services->getSoundEngine();
+	}
 	CTDActionHandler* list = List;
 	list->grab();
-	list->execute(current, manager);
+	list->execute(current, context);
 	list->drop();
 }
 

@@ -59,6 +59,8 @@ public:
 	void deserialize(irr::io::IAttributes* in, const irr::c8* name);
 
 	//! Runs every action of the list, if there is one, for the current node.
+	//! The actions get the scene manager and the player, sound engine and
+	//! services of the process's services object.
 	void execute(irr::scene::ISceneNode* current, irr::scene::ISceneManager* manager) const;
 
 private:

@@ -1,6 +1,7 @@
-// The JSON form of the scene-graph records (node, material, static mesh and
-// mesh buffer), beside their readers in CVornDeserializerSceneGraph.cpp and
-// CVornDeserializerMeshes.cpp and their writers in CVornSerializerRecords.cpp.
+// The field lists of the scene-graph records (node, material, static mesh and
+// mesh buffer), which the JSON forms walk. Their readers and writers are
+// CVornSceneGraphReader, CVornSceneGraphWriter, CVornMeshReader and
+// CVornMeshWriter.
 #include "format/IVornRecordFields.h"
 #include "document/CVornSceneGraphReader.h"
 #include "format/EVornChunkTag.h"

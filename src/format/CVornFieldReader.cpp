@@ -5,6 +5,8 @@
 
 #include <IReadFile.h>
 
+#include <limits>
+
 using namespace irr;
 
 namespace tandril
@@ -12,7 +14,10 @@ namespace tandril
 
 CVornFieldReader::CVornFieldReader(CVornDeserializer* reader) : Reader(reader)
 {
-	Levels.push_back(SLevel{reader->getChunkEnd(), false, {}});
+	// A payload read outside any chunk is bounded by the file alone.
+	const s32 position = static_cast<s32>(reader->getFile()->getPos());
+	const s32 end = reader->getChunkEnd();
+	Levels.push_back(SLevel{end > position ? end : std::numeric_limits<s32>::max(), false, {}});
 }
 
 void CVornFieldReader::finish()

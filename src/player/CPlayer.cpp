@@ -10,14 +10,12 @@
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"
-#include "script/CVornVariable.h"
 #include "script/CSquirrelScriptEngine.h"
 #include "services/CCarveServices.h"
 
 #include <audrel/audrel.h>
 #include <irrlicht.h>
 
-#include <cstring>
 
 using namespace irr;
 
@@ -67,26 +65,6 @@ bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
 		if (containsNode(*it, node))
 			return true;
 	return false;
-}
-
-//! Equal lengths, and equal bytes once A-Z are folded to a-z.
-bool equalsIgnoringAsciiCase(const core::stringc& a, const c8* b)
-{
-	const u32 length = u32(std::strlen(b));
-	if (a.size() != length)
-		return false;
-	for (u32 i = 0; i < length; ++i)
-	{
-		c8 x = a[i];
-		c8 y = b[i];
-		if (x >= 'A' && x <= 'Z')
-			x = c8(x - 'A' + 'a');
-		if (y >= 'A' && y <= 'Z')
-			y = c8(y - 'A' + 'a');
-		if (x != y)
-			return false;
-	}
-	return true;
 }
 
 audrel::SVector3 toSoundVector(const core::vector3df& v)
@@ -156,9 +134,6 @@ CPlayer::~CPlayer()
 			InitializedScenes[i].CollisionWorld->drop();
 	InitializedScenes.clear();
 	CurrentCollisionWorld = nullptr;
-	for (u32 i = 0; i < Variables.size(); ++i)
-		Variables[i]->drop();
-	Variables.clear();
 	if (SoundEngine)
 		SoundEngine->drop();
 	if (CurrentSceneManager)
@@ -568,17 +543,7 @@ void CPlayer::setActiveCamera(scene::ICameraSceneNode* camera)
 
 ITDVariable* CPlayer::getVariable(const c8* name, bool create)
 {
-	if (!name)
-		return nullptr;
-	for (u32 i = 0; i < Variables.size(); ++i)
-		if (equalsIgnoringAsciiCase(Variables[i]->getNameString(), name))
-			return Variables[i];
-	if (!create)
-		return nullptr;
-	CVornVariable* variable = new CVornVariable();
-	variable->setName(name);
-	Variables.push_back(variable);
-	return variable;
+	return Variables.get(name, create);
 }
 
 bool CPlayer::OnEvent(const SEvent& event)

@@ -1,8 +1,9 @@
 #ifndef TANDRIL_PLAYER_CPLAYER_H
 #define TANDRIL_PLAYER_CPLAYER_H
 
-#include "script/ITDControlInterface.h"
 #include "player/SExecutableTrailer.h"
+#include "script/CVornVariableStore.h"
+#include "script/ITDControlInterface.h"
 
 #include <IEventReceiver.h>
 #include <SIrrCreationParameters.h>
@@ -119,9 +120,9 @@ public:
 	CVornDocument* getDocument() const { return Document; }
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	irr::carve::CCarveServices* getServices() const { return Services; }
-	irr::u32 getVariableCount() const { return Variables.size(); }
+	irr::u32 getVariableCount() const { return Variables.getCount(); }
 	//! The variable at index in the store's order, or null.
-	ITDVariable* getVariableByIndex(irr::u32 index) const { return index < Variables.size() ? Variables[index] : nullptr; }
+	ITDVariable* getVariableByIndex(irr::u32 index) const { return Variables.getByIndex(index); }
 	IClock* getClock() const { return Clock; }
 	irr::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
 	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return CurrentCollisionWorld; }
@@ -187,7 +188,7 @@ private:
 	//! No reference: applied only while the camera is in the current tree.
 	irr::scene::ICameraSceneNode* PendingActiveCamera = nullptr;
 	//! One reference each; never shrinks while the player runs.
-	irr::core::array<ITDVariable*> Variables;
+	CVornVariableStore Variables;
 	irr::core::stringc KeyDownHandler;
 	irr::core::stringc KeyUpHandler;
 	irr::core::stringc MouseDownHandler;

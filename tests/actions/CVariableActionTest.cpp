@@ -37,4 +37,13 @@ std::string CVariableActionTest::describe(const char* name) const
 	return std::string(type) + " " + found->getValueAsString();
 }
 
+STDActionContext CVariableActionTest::context(irr::scene::ISceneManager* manager) const
+{
+	STDActionContext result;
+	result.SceneManager = manager;
+	result.Services = Services;
+	result.Control = Services ? Services->getControlInterface() : nullptr;
+	return result;
+}
+
 } // namespace tandril::test

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TESTS_ACTIONS_CVARIABLEACTIONTEST_H
 #define TANDRIL_TESTS_ACTIONS_CVARIABLEACTIONTEST_H
 
+#include "actions/STDActionContext.h"
 #include "platform/IDeviceFactory.h"
 #include "player/CPlayer.h"
 #include "services/CCarveServices.h"
@@ -21,6 +22,10 @@ protected:
 	void TearDown() override;
 
 	ITDVariable* variable(const char* name) const;
+
+	//! What a behaviour hands its actions: the scene manager, and the player
+	//! and services of the services object while there is one.
+	STDActionContext context(irr::scene::ISceneManager* manager = nullptr) const;
 
 	//! "name" and the variable's type letter (s, i or f) and text, or
 	//! "missing".

@@ -1,5 +1,10 @@
 #include "actions/CTDTargetNode.h"
+#include "format/CVornDeserializer.h"
+#include "format/CVornFieldReader.h"
+#include "format/CVornFieldWriter.h"
+#include "format/CVornSerializer.h"
 #include "scene/CVornAttributes.h"
+#include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 
 #include <irrlicht.h>
@@ -119,6 +124,27 @@ TEST_F(TargetNodeTest, ReadingTheAttribute)
 		EXPECT_EQ(choice.Id, c.ExpectedId);
 		EXPECT_EQ(choice.UseCurrentNode, c.ExpectedCurrent);
 	}
+}
+
+TEST_F(TargetNodeTest, ItsFieldsAreTheIdThenTheFlag)
+{
+	CByteBuilder bytes;
+	bytes.s32(42).u8(1);
+	io::IReadFile* file = Device->getFileSystem()->createMemoryReadFile(
+		const_cast<u8*>(bytes.bytes().data()), s32(bytes.bytes().size()), "target", false);
+	CVornDeserializer reader(file, Device, nullptr);
+	file->drop();
+	CTDTargetNode target;
+	CVornFieldReader in(&reader);
+	target.describe(in, "TargetNodeId", "UseCurrentNode");
+	EXPECT_EQ(target.Id, 42);
+	EXPECT_TRUE(target.UseCurrentNode);
+	EXPECT_TRUE(reader.isAtEnd());
+
+	CVornSerializer writer;
+	CVornFieldWriter out(&writer);
+	target.describe(out, "TargetNodeId", "UseCurrentNode");
+	EXPECT_EQ(writer.getBuffer(), bytes.bytes());
 }
 
 } // namespace

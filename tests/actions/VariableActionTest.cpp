@@ -35,10 +35,10 @@ class CRecordingAction : public ITDAction
 public:
 	s32 getType() const override { return 1000; }
 	ITDAction* clone() const override { return new CRecordingAction(); }
-	void execute(scene::ISceneNode* node, scene::ISceneManager* manager) override
+	void execute(scene::ISceneNode* node, const STDActionContext& context) override
 	{
 		Nodes.push_back(node);
-		Managers.push_back(manager);
+		Managers.push_back(context.SceneManager);
 	}
 	void writeAttributes(io::IAttributes*, scene::ISceneManager*) const override {}
 	void readAttributes(io::IAttributes*, scene::ISceneManager*) override {}
@@ -136,7 +136,7 @@ TEST_P(SetCaseTest, ChangesTheVariableAsTheOperationSays)
 	action.setOperation(c.Operation);
 	action.setValueType(c.ValueType);
 	action.setValue(c.Value);
-	action.execute(nullptr, nullptr);
+	action.execute(nullptr, context());
 	EXPECT_EQ(describe(c.Described), c.Expected);
 	EXPECT_EQ(Player->getVariableCount(), c.StoreSize);
 }
@@ -193,11 +193,11 @@ TEST_P(IfCaseTest, RunsTheNestedListExactlyWhenTheComparisonHolds)
 	condition->setCondition(c.Condition);
 	condition->setValueType(c.ValueType);
 	condition->setValue(c.Value);
-	EXPECT_EQ(condition->isConditionTrue(), c.Holds);
+	EXPECT_EQ(condition->isConditionTrue(context()), c.Holds);
 
 	scene::ISceneNode* node = reinterpret_cast<scene::ISceneNode*>(0x10);
 	scene::ISceneManager* manager = reinterpret_cast<scene::ISceneManager*>(0x20);
-	condition->execute(node, manager);
+	condition->execute(node, context(manager));
 	if (c.Holds)
 	{
 		ASSERT_EQ(recorder->Nodes.size(), 1u);
@@ -246,12 +246,12 @@ TEST_F(VariableActionFixture, WithoutServicesOrControlInterfaceNothingHappens)
 	condition->setValue("0");
 
 	Services->setControlInterface(nullptr);
-	set.execute(nullptr, nullptr);
-	condition->execute(nullptr, nullptr);
+	set.execute(nullptr, context());
+	condition->execute(nullptr, context());
 	Services->drop();
 	Services = nullptr;
-	set.execute(nullptr, nullptr);
-	condition->execute(nullptr, nullptr);
+	set.execute(nullptr, context());
+	condition->execute(nullptr, context());
 
 	EXPECT_EQ(Player->getVariableCount(), 0u);
 	EXPECT_TRUE(recorder->Nodes.empty());
@@ -263,7 +263,7 @@ TEST_F(VariableActionFixture, AnIfWithoutAListOnlyCreatesItsVariable)
 	CTDActionIf condition;
 	condition.setVariableName("seen");
 	condition.setValue("0");
-	condition.execute(nullptr, nullptr);
+	condition.execute(nullptr, context());
 	EXPECT_EQ(describe("seen"), "i 0");
 }
 
@@ -314,7 +314,7 @@ TEST_F(VariableActionFixture, AnIfCloneHasItsOwnNestedList)
 
 	original->getActions()->removeActionByIndex(0);
 	EXPECT_EQ(copy->getActions()->getActionCount(), 1);
-	copy->execute(nullptr, nullptr);
+	copy->execute(nullptr, context());
 	auto* copiedRecorder = dynamic_cast<CRecordingAction*>(copy->getActions()->getAction(0));
 	ASSERT_NE(copiedRecorder, nullptr);
 	EXPECT_EQ(copiedRecorder->Nodes.size(), 1u);

@@ -27,10 +27,10 @@ public:
 
 	irr::s32 getType() const override { return Type; }
 	ITDAction* clone() const override { return new CCountingAction(Log, OnRun); }
-	void execute(irr::scene::ISceneNode* node, irr::scene::ISceneManager* manager) override
+	void execute(irr::scene::ISceneNode* node, const STDActionContext& context) override
 	{
 		Log.CurrentNodes.push_back(node ? node->getName() : "");
-		Log.Managers.push_back(manager);
+		Log.Managers.push_back(context.SceneManager);
 		if (OnRun)
 			OnRun(node);
 	}

@@ -52,12 +52,12 @@ public:
 	explicit CSwitchingAction(const char* scene) : Scene(scene) {}
 	s32 getType() const override { return 1000; }
 	ITDAction* clone() const override { return new CSwitchingAction(Scene); }
-	void execute(scene::ISceneNode* node, scene::ISceneManager* manager) override
+	void execute(scene::ISceneNode* node, const STDActionContext& context) override
 	{
 		if (Scene)
-			carve::getServices()->getControlInterface()->switchToScene(Scene);
+			context.Control->switchToScene(Scene);
 		Nodes.push_back(node);
-		Managers.push_back(manager);
+		Managers.push_back(context.SceneManager);
 	}
 	void writeAttributes(io::IAttributes*, scene::ISceneManager*) const override {}
 	void readAttributes(io::IAttributes*, scene::ISceneManager*) override {}
@@ -328,7 +328,11 @@ TEST_F(ControlInterfaceTest, AListGoesOnWithItsOwnArgumentsAfterASceneSwitch)
 		list->addAction(action);
 		action->drop();
 	}
-	list->execute(node, blue);
+	STDActionContext context;
+	context.SceneManager = blue;
+	context.Control = Player;
+	context.Services = Player->getServices();
+	list->execute(node, context);
 	EXPECT_EQ(Player->getCurrentSceneManager(), sceneManagerOf("Cams"));
 	EXPECT_STREQ(Player->getVariable("Arrived", false)->getValueAsString(), "yes");
 	ASSERT_EQ(after->Nodes.size(), 1u);
