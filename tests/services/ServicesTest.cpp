@@ -85,19 +85,19 @@ TEST_F(ServicesTest, HoldsTheDeviceAndTheSoundEngineAndHandsOutWhatItWasGiven)
 
 	// Each call makes a new engine of the caller's, for this device.
 	{
-	irr::IScriptEngine* first = services->createScriptEngine(true, true);
-	irr::IScriptEngine* second = services->createScriptEngine(false, false);
-	ASSERT_NE(first, nullptr);
-	ASSERT_NE(second, nullptr);
-	EXPECT_NE(first, second);
-	EXPECT_EQ(first->getDevice(), Device);
-	EXPECT_EQ(first->getReferenceCount(), 1);
-	EXPECT_TRUE(first->executeScript("local v = vector3d(1, 2, 3); tdbGetRootSceneNode();"));
-	// Without the script API there is neither the vector class nor the natives.
-	second->setSceneManager(nullptr);
-	EXPECT_FALSE(second->executeScript("local v = vector3d(1, 2, 3);"));
-	first->drop();
-	second->drop();
+		irr::IScriptEngine* first = services->createScriptEngine(true, true);
+		irr::IScriptEngine* second = services->createScriptEngine(false, false);
+		ASSERT_NE(first, nullptr);
+		ASSERT_NE(second, nullptr);
+		EXPECT_NE(first, second);
+		EXPECT_EQ(first->getDevice(), Device);
+		EXPECT_EQ(first->getReferenceCount(), 1);
+		EXPECT_TRUE(first->executeScript("local v = vector3d(1, 2, 3); tdbGetRootSceneNode();"));
+		// Without the script API there is neither the vector class nor the natives.
+		second->setSceneManager(nullptr);
+		EXPECT_FALSE(second->executeScript("local v = vector3d(1, 2, 3);"));
+		first->drop();
+		second->drop();
 	}
 	EXPECT_EQ(services->reservedA(1, 2, 3, 4, 5, 6), nullptr);
 	EXPECT_EQ(services->reservedB(1, 2, 3, 4, 5, 6), nullptr);
