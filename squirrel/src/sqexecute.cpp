@@ -124,16 +124,21 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             const SQInstruction *ip;
             SQObjectPtr *R;
 #define i (*ip)
+// The frame's Pc is written back only by SAVEPC(), before anything that can
+// raise, call out or read the frame (line info, traps, the debug hook,
+// returns to this frame). Handlers that can do none of these skip it.
+// Opcodes need no range check: the compiler and the bytecode verifier only
+// produce valid ones.
+#define SAVEPC() (ci->Pc = ip)
 #define DISPATCH()                                                                                               \
     do {                                                                                                         \
-        ip = pc;                                                                                                 \
-        ci->Pc = pc++;                                                                                           \
+        ip = pc++;                                                                                               \
         R = Stack + base;                                                                                        \
-        if (ip->Op >= OP_COUNT) goto L_INVALID;                                                                  \
         goto *table[ip->Op & opMask];                                                                            \
     } while (0)
             DISPATCH();
         L_DEBUG:
+            SAVEPC();
             debugHook(ci, ip);
             R = Stack + base;
             goto *Labels[ip->Op];
@@ -161,6 +166,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             break;
                         }
                     }
+                    SAVEPC();
                     SQObjectPtr tmp;
                     if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
@@ -178,6 +184,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; break; }
                         }
                     }
+                    SAVEPC();
                     SQObjectPtr self = R[0];
                     SQObjectPtr val = R[i.A];
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
@@ -202,6 +209,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         SQInteger idx = key._unVal.nInteger;
                         if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); break; }
                     }
+                    SAVEPC();
                     SQObjectPtr tmp, o = obj, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
@@ -217,16 +225,17 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         SQInteger idx = key._unVal.nInteger;
                         if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; break; }
                     }
+                    SAVEPC();
                     SQObjectPtr o = obj, k = key, v = R[i.C];
                     set(o, k, v, false);
                     break;
                 } while (0); DISPATCH();
-                case OP_NEWSLOT: L_OP_NEWSLOT: do {
+                case OP_NEWSLOT: L_OP_NEWSLOT: SAVEPC(); do {
                     SQObjectPtr o = R[i.A], k = RK_B(i), v = R[i.C];
                     newSlot(o, k, v, false, false);
                     break;
                 } while (0); DISPATCH();
-                case OP_NEWMEMBER: L_OP_NEWMEMBER: do {
+                case OP_NEWMEMBER: L_OP_NEWMEMBER: SAVEPC(); do {
                     SQObjectPtr c = R[i.A], k = R[i.B + 1], v = R[i.B + 2];
                     if (c._type != OT_CLASS) raiseError("class expected");
                     newSlot(c, k, v, (i.K & SQK_STATIC) != 0, false);
@@ -242,7 +251,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     }
                     break;
                 } while (0); DISPATCH();
-                case OP_DELETE: L_OP_DELETE: do {
+                case OP_DELETE: L_OP_DELETE: SAVEPC(); do {
                     SQObjectPtr o = R[i.B], k = RK_C(i), res;
                     deleteSlot(o, k, res, false);
                     Stack[base + i.A] = std::move(res);
@@ -266,13 +275,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             break;
                         }
                     }
+                    SAVEPC();
                     SQObjectPtr tmp, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
                     Stack[base + i.A + 1] = std::move(o);
                     break;
                 } while (0); DISPATCH();
-                case OP_CALL: L_OP_CALL: do {
+                case OP_CALL: L_OP_CALL: SAVEPC(); do {
                     SQObjectPtr &fn = R[i.A];
                     if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
                         checkBudget(this);
@@ -321,7 +331,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(tmp);
                     break;
                 } while (0); DISPATCH();
-                case OP_TAILCALL: L_OP_TAILCALL: do {
+                case OP_TAILCALL: L_OP_TAILCALL: SAVEPC(); do {
                     // 'return f(...)': reuse this frame when calling a script function
                     SQObjectPtr f = R[i.A];
                     if (f._type != OT_CLOSURE || _closure(f)->proto()->IsGenerator || ci->Generator || ci->NumTraps)
@@ -378,6 +388,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             R[i.A].setFloat(a._unVal.fFloat FOP b._unVal.fFloat);                                                \
             break;                                                                                            \
         }                                                                                                        \
+        SAVEPC();                                                                                                \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
         arith(OPC, tmp, x, y);                                                                                   \
         Stack[base + i.A] = std::move(tmp);                                                                      \
@@ -399,6 +410,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 break;                                                                                           \
             }                                                                                                    \
         }                                                                                                        \
+        SAVEPC();                                                                                                \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
         arith(OPC, tmp, x, y);                                                                                   \
         Stack[base + i.A] = std::move(tmp);                                                                      \
@@ -422,6 +434,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         R[i.A].setInteger(old);
                         break;
                     }
+                    SAVEPC();
                     SQObjectPtr old = v, tmp, dd((SQInteger)d);
                     arith(OP_ADD, tmp, old, dd);
                     Stack[base + i.B] = std::move(tmp);
@@ -432,12 +445,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &a = R[i.B];
                     if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); break; }
                     if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); break; }
+                    SAVEPC();
                     SQObjectPtr x = a, tmp;
                     if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseError("attempt to negate a %s", sqTypeName(a._type));
                 } while (0); DISPATCH();
                 case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); DISPATCH();
-                case OP_BNOT: L_OP_BNOT: do {
+                case OP_BNOT: L_OP_BNOT: SAVEPC(); do {
                     if (R[i.B]._type != OT_INTEGER) raiseError("attempt to perform a bitwise op on a %s", sqTypeName(R[i.B]._type));
                     R[i.A].setInteger(~R[i.B]._unVal.nInteger);
                     break;
@@ -445,13 +459,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
                     bool r;
                     if (!fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) {
+                        SAVEPC();
                         SQObjectPtr x = RK_B(i), y = RK_C(i);
                         r = compareOp(this, (SQOpcode)i.Op, x, y);
                     }
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
-                case OP_CMP3: L_OP_CMP3: do {
+                case OP_CMP3: L_OP_CMP3: SAVEPC(); do {
                     SQObjectPtr x = RK_B(i), y = RK_C(i);
                     SQInteger r = compare(x, y);
                     Stack[base + i.A].setInteger(r);
@@ -462,6 +477,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
                     bool r;
                     if (!fastLess(a, b, op, r)) {
+                        SAVEPC();
                         SQObjectPtr x = a, y = b;
                         r = compareOp(this, op, x, y);
                     }
@@ -471,21 +487,21 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_JMP: L_OP_JMP: do {
                     int32_t off = i.sbx();
-                    if (off < 0) checkBudget(this);
+                    if (off < 0) { SAVEPC(); checkBudget(this); }
                     pc += off;
                     break;
                 } while (0); DISPATCH();
                 case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
                 case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
-                case OP_NEWTABLE: L_OP_NEWTABLE: R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
-                case OP_NEWARRAY: L_OP_NEWARRAY: do {
+                case OP_NEWTABLE: L_OP_NEWTABLE: SAVEPC(); R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
+                case OP_NEWARRAY: L_OP_NEWARRAY: SAVEPC(); do {
                     SQArray *a = SQArray::create(ss(), 0);
                     a->Values.reserve(i.B);
                     R[i.A] = SQObjectPtr(OT_ARRAY, a);
                     break;
                 } while (0); DISPATCH();
-                case OP_APPEND: L_OP_APPEND: _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
-                case OP_CLOSURE: L_OP_CLOSURE: do {
+                case OP_APPEND: L_OP_APPEND: SAVEPC(); _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
+                case OP_CLOSURE: L_OP_CLOSURE: SAVEPC(); do {
                     SQFunctionProto *fp = _funcproto(cl->proto()->Protos[i.sbx()]);
                     SQClosure *nc = new SQClosure(ss());
                     SQObjectPtr nco(OT_CLOSURE, nc);
@@ -509,7 +525,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(nco);
                     break;
                 } while (0); DISPATCH();
-                case OP_CLASS: L_OP_CLASS: do {
+                case OP_CLASS: L_OP_CLASS: SAVEPC(); do {
                     SQClass *b = nullptr;
                     if (i.B != 0xFFFF) {
                         if (R[i.B]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[i.B]._type));
@@ -526,7 +542,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
-                case OP_FOREACH: L_OP_FOREACH: do {
+                case OP_FOREACH: L_OP_FOREACH: SAVEPC(); do {
                     checkBudget(this);
                     // work on a copy: iterating can run scripts that grow (move) the stack;
                     // the container stays in its register so the collector sees it
@@ -558,8 +574,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_POPTRAP: L_OP_POPTRAP:
                     for (SQInteger n = 0; n < i.A && ci->NumTraps > 0; n++) { Traps.pop_back(); ci->NumTraps--; }
                     DISPATCH();
-                case OP_THROW: L_OP_THROW: raise(SQObjectPtr(R[i.A]));
-                case OP_YIELD: L_OP_YIELD: do {
+                case OP_THROW: L_OP_THROW: SAVEPC(); raise(SQObjectPtr(R[i.A]));
+                case OP_YIELD: L_OP_YIELD: SAVEPC(); do {
                     SQGenerator *g = ci->Generator;
                     if (!g) raiseError("internal error: yield outside a generator");
                     if (i.B) retval = R[i.A];
@@ -579,30 +595,30 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
                     return SQExecResult::Returned;
                 } while (0); DISPATCH();
-                case OP_RESUME: L_OP_RESUME: do {
+                case OP_RESUME: L_OP_RESUME: SAVEPC(); do {
                     if (R[i.B]._type != OT_GENERATOR) raiseError("trying to resume a '%s', only generators can be resumed", sqTypeName(R[i.B]._type));
                     SQObjectPtr g = R[i.B], tmp;
                     resumeGenerator(_generator(g), tmp);
                     Stack[base + i.A] = std::move(tmp);
                     break;
                 } while (0); DISPATCH();
-                case OP_TYPEOF: L_OP_TYPEOF: do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
-                case OP_CLONE: L_OP_CLONE: do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
-                case OP_INSTANCEOF: L_OP_INSTANCEOF: do {
+                case OP_TYPEOF: L_OP_TYPEOF: SAVEPC(); do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_CLONE: L_OP_CLONE: SAVEPC(); do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_INSTANCEOF: L_OP_INSTANCEOF: SAVEPC(); do {
                     const SQObjectPtr &c = R[i.C];
                     if (c._type != OT_CLASS) raiseError("cannot apply instanceof between a %s and a %s", sqTypeName(R[i.B]._type), sqTypeName(c._type));
                     bool r = R[i.B]._type == OT_INSTANCE && _instance(R[i.B])->instanceOf(_class(c));
                     R[i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
-                case OP_IN: L_OP_IN: do {
+                case OP_IN: L_OP_IN: SAVEPC(); do {
                     SQObjectPtr k = R[i.B], o = R[i.C], tmp;
                     bool r = get(o, k, tmp, false, false);
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
                 case OP_CLOSE: L_OP_CLOSE: closeOuters(base + i.A); DISPATCH();
-                case OP_DELEGATE: L_OP_DELEGATE: do {
+                case OP_DELEGATE: L_OP_DELEGATE: SAVEPC(); do {
                     SQObjectPtr d = R[i.B], t = R[i.C];
                     if (t._type != OT_TABLE) raiseError("delegate target must be a table");
                     if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
@@ -614,10 +630,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(t);
                     break;
                 } while (0); DISPATCH();
-                default: L_INVALID: raiseError("invalid opcode %d", (int)i.Op);
+                default: SAVEPC(); raiseError("invalid opcode %d", (int)i.Op);
                 }
             }
 #undef DISPATCH
+#undef SAVEPC
 #undef REFRESH_HOOK
 #undef i
 #undef ci
