@@ -130,11 +130,19 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
 // Opcodes need no range check: the compiler and the bytecode verifier only
 // produce valid ones.
 #define SAVEPC() (ci->Pc = ip)
-#define DISPATCH()                                                                                               \
+// R is Stack + base on entry to every handler. Whatever can move the stack
+// (calls, metamethods, growth) ends with DISPATCH(), which reloads it; fast
+// paths that only assign values end with NEXT(). Assignments cannot move the
+// stack: releasing an object runs no script code.
+#define NEXT()                                                                                                   \
     do {                                                                                                         \
         ip = pc++;                                                                                               \
-        R = Stack + base;                                                                                        \
         goto *table[ip->Op & opMask];                                                                            \
+    } while (0)
+#define DISPATCH()                                                                                               \
+    do {                                                                                                         \
+        R = Stack + base;                                                                                        \
+        NEXT();                                                                                                  \
     } while (0)
             DISPATCH();
         L_DEBUG:
@@ -144,26 +152,26 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             goto *Labels[ip->Op];
             {
                 switch (ip->Op) {
-                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; DISPATCH();
-                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); DISPATCH();
-                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); DISPATCH();
-                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); DISPATCH();
-                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); DISPATCH();
-                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; DISPATCH();
-                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); DISPATCH();
-                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; DISPATCH();
+                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; NEXT();
+                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); NEXT();
+                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); NEXT();
+                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); NEXT();
+                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); NEXT();
+                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; NEXT();
+                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); NEXT();
+                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; NEXT();
                 case OP_GETG: L_OP_GETG: do {
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); NEXT(); }
                     } else if (self._type == OT_INSTANCE) {
                         // members used inside methods
                         SQInstance *inst = _instance(self);
                         if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
                             R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
-                            break;
+                            NEXT();
                         }
                     }
                     SAVEPC();
@@ -176,12 +184,12 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_SETG: L_OP_SETG: do {
                     const SQObjectPtr &key = K[i.B];
                     if (R[0]._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; break; }
+                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; NEXT(); }
                     } else if (R[0]._type == OT_INSTANCE) {
                         SQInstance *inst = _instance(R[0]);
                         if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
-                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; break; }
+                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; NEXT(); }
                         }
                     }
                     SAVEPC();
@@ -203,11 +211,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); NEXT(); }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); NEXT(); }
                     }
                     SAVEPC();
                     SQObjectPtr tmp, o = obj, k = key;
@@ -219,11 +227,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.A];
                     const SQObjectPtr &key = RK_B(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; NEXT(); }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; NEXT(); }
                     }
                     SAVEPC();
                     SQObjectPtr o = obj, k = key, v = R[i.C];
@@ -258,25 +266,27 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_PREPCALL: L_OP_PREPCALL: do {
-                    SQObjectPtr o = R[i.B];
+                    const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
-                    if (o._type == OT_INSTANCE && key._type == OT_STRING) {
-                        SQClass *c = _instance(o)->Class;
-                        if (SQTable::Node *n = c->Members->findString(_string(key))) {
+                    // 'this' is stored first: it keeps the member alive when i.A is i.B
+                    if (obj._type == OT_INSTANCE && key._type == OT_STRING) {
+                        SQInstance *inst = _instance(obj);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
-                            R[i.A] = sqIsField(m) ? _instance(o)->Values[sqMemberIndex(m)] : c->Methods[sqMemberIndex(m)].Val;
-                            R[i.A + 1] = std::move(o);
-                            break;
+                            R[i.A + 1] = obj;
+                            R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
+                            NEXT();
                         }
-                    } else if (o._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(o)->findString(_string(key))) {
+                    } else if (obj._type == OT_TABLE && key._type == OT_STRING) {
+                        SQTable *t = _table(obj);
+                        if (SQTable::Node *n = t->findString(_string(key))) {
+                            R[i.A + 1] = obj;
                             R[i.A] = sqRealVal(n->Val);
-                            R[i.A + 1] = std::move(o);
-                            break;
+                            NEXT();
                         }
                     }
                     SAVEPC();
-                    SQObjectPtr tmp, k = key;
+                    SQObjectPtr o = obj, tmp, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
                     Stack[base + i.A + 1] = std::move(o);
@@ -387,11 +397,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
         const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
         if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
             R[i.A].setInteger((SQInteger)((uint32_t)a._unVal.nInteger IOP(uint32_t) b._unVal.nInteger));         \
-            break;                                                                                            \
+            NEXT();                                                                                              \
         }                                                                                                        \
         if (a._type == OT_FLOAT && b._type == OT_FLOAT) {                                                        \
             R[i.A].setFloat(a._unVal.fFloat FOP b._unVal.fFloat);                                                \
-            break;                                                                                            \
+            NEXT();                                                                                              \
         }                                                                                                        \
         SAVEPC();                                                                                                \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
@@ -412,7 +422,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;                                              \
             if (COND) {                                                                                          \
                 R[i.A].setInteger(EXPR);                                                                         \
-                break;                                                                                           \
+                NEXT();                                                                                          \
             }                                                                                                    \
         }                                                                                                        \
         SAVEPC();                                                                                                \
@@ -437,7 +447,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         SQInteger old = v._unVal.nInteger;
                         v._unVal.nInteger = (SQInteger)((uint32_t)old + (uint32_t)d);
                         R[i.A].setInteger(old);
-                        break;
+                        NEXT();
                     }
                     SAVEPC();
                     SQObjectPtr old = v, tmp, dd((SQInteger)d);
@@ -448,14 +458,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_UNM: L_OP_UNM: do {
                     const SQObjectPtr &a = R[i.B];
-                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); break; }
-                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); break; }
+                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); NEXT(); }
+                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); NEXT(); }
                     SAVEPC();
                     SQObjectPtr x = a, tmp;
                     if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseError("attempt to negate a %s", sqTypeName(a._type));
                 } while (0); DISPATCH();
-                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); DISPATCH();
+                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); NEXT();
                 case OP_BNOT: L_OP_BNOT: SAVEPC(); do {
                     if (R[i.B]._type != OT_INTEGER) raiseError("attempt to perform a bitwise op on a %s", sqTypeName(R[i.B]._type));
                     R[i.A].setInteger(~R[i.B]._unVal.nInteger);
@@ -463,11 +473,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
                     bool r;
-                    if (!fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) {
-                        SAVEPC();
-                        SQObjectPtr x = RK_B(i), y = RK_C(i);
-                        r = compareOp(this, (SQOpcode)i.Op, x, y);
-                    }
+                    if (fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) { R[i.A].setBool(r); NEXT(); }
+                    SAVEPC();
+                    SQObjectPtr x = RK_B(i), y = RK_C(i);
+                    r = compareOp(this, (SQOpcode)i.Op, x, y);
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
@@ -481,11 +490,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &a = RK_B(i), &b = RK_C(i);
                     SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
                     bool r;
-                    if (!fastLess(a, b, op, r)) {
-                        SAVEPC();
-                        SQObjectPtr x = a, y = b;
-                        r = compareOp(this, op, x, y);
+                    if (fastLess(a, b, op, r)) {
+                        if (r) pc++;
+                        else pc += pc->sbx() + 1;
+                        NEXT();
                     }
+                    SAVEPC();
+                    SQObjectPtr x = a, y = b;
+                    r = compareOp(this, op, x, y);
                     if (r) pc++;
                     else pc += pc->sbx() + 1;
                     break;
@@ -494,10 +506,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     int32_t off = i.sbx();
                     if (off < 0) { SAVEPC(); checkBudget(this); }
                     pc += off;
-                    break;
+                    NEXT();
                 } while (0); DISPATCH();
-                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
-                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
+                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); NEXT();
+                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); NEXT();
                 case OP_NEWTABLE: L_OP_NEWTABLE: SAVEPC(); R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
                 case OP_NEWARRAY: L_OP_NEWARRAY: SAVEPC(); do {
                     SQArray *a = SQArray::create(ss(), 0);
@@ -546,7 +558,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(co);
                     break;
                 } while (0); DISPATCH();
-                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
+                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); NEXT();
                 case OP_FOREACH: L_OP_FOREACH: SAVEPC(); do {
                     checkBudget(this);
                     // work on a copy: iterating can run scripts that grow (move) the stack;
@@ -639,6 +651,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 }
             }
 #undef DISPATCH
+#undef NEXT
 #undef SAVEPC
 #undef REFRESH_HOOK
 #undef i
