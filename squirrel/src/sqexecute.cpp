@@ -295,12 +295,14 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_CALL: L_OP_CALL: SAVEPC(); do {
                     SQObjectPtr &fn = R[i.A];
                     if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
+                        SQClosure *c = _closure(fn);
+                        SQInteger nb = base + i.A + 1;
                         checkBudget(this);
-                        pushScriptFrame(_closure(fn), base + i.A + 1, i.B, base + i.A, false);
-                        cl = _closure(ci->Func);
-                        K = cl->proto()->Consts.data();
-                        pc = ci->Pc;
-                        base = ci->Base;
+                        pushScriptFrame(c, nb, i.B, nb - 1, false);
+                        cl = c;
+                        K = c->proto()->Consts.data();
+                        pc = c->proto()->Code.data();
+                        base = nb;
                         REFRESH_HOOK();
                         break;
                     }
@@ -362,14 +364,23 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_RETURN: L_OP_RETURN: do {
-                    SQObjectPtr res;
-                    if (i.B) res = R[i.A];
-                    SQInteger top = ci->Top;
+                    SQCallInfo *f = ci;
+                    SQInteger top = f->Top;
                     if (cl->proto()->HasCaptures || OpenOuters) closeOuters(base);
-                    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
-                    SQGenerator *gen = ci->Generator;
-                    bool root = ci->Root;
-                    SQInteger retIdx = ci->RetIdx;
+                    while (f->NumTraps > 0) { Traps.pop_back(); f->NumTraps--; }
+                    SQGenerator *gen = f->Generator;
+                    bool root = f->Root;
+                    SQInteger retIdx = f->RetIdx;
+                    // a script caller's result register lies below this frame
+                    // and takes the value straight from its register
+                    SQObjectPtr res;
+                    if (!gen && !root && retIdx >= 0) {
+                        if (i.B) Stack[retIdx] = std::move(R[i.A]);
+                        else Stack[retIdx].null();
+                        retIdx = -1;
+                    } else if (i.B) {
+                        res = R[i.A];
+                    }
                     // slots holding no reference may keep a stale value: every
                     // register is written before it is read, and the collector
                     // sees non-references as nothing
