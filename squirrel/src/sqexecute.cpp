@@ -110,34 +110,37 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             // Threaded dispatch: every handler jumps straight to the next one.
             static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};
             // With a debug hook installed every instruction first passes L_DEBUG.
-            static const void *const HookLabels[1] = {&&L_DEBUG};
+#define SQ_HOOK4 &&L_DEBUG, &&L_DEBUG, &&L_DEBUG, &&L_DEBUG
+#define SQ_HOOK16 SQ_HOOK4, SQ_HOOK4, SQ_HOOK4, SQ_HOOK4
+            static const void *const HookLabels[] = {SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK4, &&L_DEBUG, &&L_DEBUG};
+            static_assert(sizeof(HookLabels) == sizeof(Labels), "one hook entry per opcode");
+#undef SQ_HOOK16
+#undef SQ_HOOK4
             const void *const *table;
-            size_t opMask;
             // re-checked when frames change, so a hook set by a script applies to the next call
 #define REFRESH_HOOK()                                                                                           \
     do {                                                                                                         \
         bool hooked = ss()->DebugHook._type != OT_NULL || ss()->NativeDebugHook;                                 \
         table = hooked ? HookLabels : Labels;                                                                    \
-        opMask = hooked ? 0 : ~(size_t)0;                                                                        \
     } while (0)
             REFRESH_HOOK();
-            const SQInstruction *ip;
             SQObjectPtr *R;
-#define i (*ip)
+// pc is one past the instruction being run; it is the only cursor the loop
+// keeps in a register.
+#define i (pc[-1])
 // The frame's Pc is written back only by SAVEPC(), before anything that can
 // raise, call out or read the frame (line info, traps, the debug hook,
 // returns to this frame). Handlers that can do none of these skip it.
 // Opcodes need no range check: the compiler and the bytecode verifier only
 // produce valid ones.
-#define SAVEPC() (ci->Pc = ip)
+#define SAVEPC() (ci->Pc = pc - 1)
 // R is Stack + base on entry to every handler. Whatever can move the stack
 // (calls, metamethods, growth) ends with DISPATCH(), which reloads it; fast
 // paths that only assign values end with NEXT(). Assignments cannot move the
 // stack: releasing an object runs no script code.
 #define NEXT()                                                                                                   \
     do {                                                                                                         \
-        ip = pc++;                                                                                               \
-        goto *table[ip->Op & opMask];                                                                            \
+        goto *table[(pc++)->Op];                                                                                 \
     } while (0)
 #define DISPATCH()                                                                                               \
     do {                                                                                                         \
@@ -147,11 +150,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             DISPATCH();
         L_DEBUG:
             SAVEPC();
-            debugHook(ci, ip);
+            debugHook(ci, pc - 1);
             R = Stack + base;
-            goto *Labels[ip->Op];
+            goto *Labels[pc[-1].Op];
             {
-                switch (ip->Op) {
+                switch (pc[-1].Op) {
                 case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; NEXT();
                 case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); NEXT();
                 case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); NEXT();
