@@ -64,9 +64,12 @@ struct SQObjectPtr : public SQObject {
         sq::decRef(old);
         return *this;
     }
-    void setInteger(SQInteger i) { SQObject old = *this; _type = OT_INTEGER; _unVal.pUserPointer = nullptr; _unVal.nInteger = i; sq::decRef(old); }
-    void setFloat(SQFloat f) { SQObject old = *this; _type = OT_FLOAT; _unVal.pUserPointer = nullptr; _unVal.fFloat = f; sq::decRef(old); }
-    void setBool(bool b) { SQObject old = *this; _type = OT_BOOL; _unVal.pUserPointer = nullptr; _unVal.nBool = b; sq::decRef(old); }
+    // The value is built aside and stored in one piece: a later copy of the
+    // whole value then reads what a single store wrote (store forwarding).
+    void setInteger(SQInteger i) { SQObjectValue v; v.pUserPointer = nullptr; v.nInteger = i; setScalar(OT_INTEGER, v); }
+    void setFloat(SQFloat f) { SQObjectValue v; v.pUserPointer = nullptr; v.fFloat = f; setScalar(OT_FLOAT, v); }
+    void setBool(bool b) { SQObjectValue v; v.pUserPointer = nullptr; v.nBool = b; setScalar(OT_BOOL, v); }
+    void setScalar(SQObjectType t, SQObjectValue v) { SQObject old = *this; _type = t; _unVal = v; sq::decRef(old); }
     void setUserPointer(SQUserPointer p) { SQObject old = *this; _type = OT_USERPOINTER; _unVal.pUserPointer = p; sq::decRef(old); }
     void setObj(SQObjectType t, SQRefCounted *p) { p->RefCount++; SQObject old = *this; _type = t; _unVal.pUserPointer = nullptr; _unVal.pRefCounted = p; sq::decRef(old); }
     void null() { SQObject old = *this; _type = OT_NULL; _unVal.pUserPointer = nullptr; sq::decRef(old); }
