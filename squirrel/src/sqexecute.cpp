@@ -459,7 +459,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQInteger d = (int16_t)i.C;
                     if (v._type == OT_INTEGER) {
                         SQInteger old = v._unVal.nInteger;
-                        v._unVal.nInteger = (SQInteger)((uint32_t)old + (uint32_t)d);
+                        v._unVal = SQObjectPtr::scalar((SQInteger)((uint32_t)old + (uint32_t)d));
                         R[i.A].setInteger(old);
                         NEXT();
                     }
