@@ -356,8 +356,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQInteger nargs = i.B, top = ci->Top, retIdx = ci->RetIdx;
                     bool root = ci->Root;
                     for (SQInteger k = 0; k < nargs; k++) Stack[base + k] = std::move(Stack[base + i.A + 1 + k]);
-                    for (SQInteger s = base + nargs; s < top; s++)
-                        if (sq::isRefCounted(Stack[s]._type)) Stack[s].null();
+                    for (SQObjectPtr *s = Stack + base + nargs, *e = Stack + top; s < e; s++)
+                        if (sq::isRefCounted(s->_type)) s->null();
                     Calls.pop_back();
                     pushScriptFrame(_closure(f), base, nargs, retIdx, root);
                     cl = _closure(ci->Func);
@@ -386,9 +386,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     }
                     // slots holding no reference may keep a stale value: every
                     // register is written before it is read, and the collector
-                    // sees non-references as nothing
-                    for (SQInteger s = base; s < top; s++)
-                        if (sq::isRefCounted(Stack[s]._type)) Stack[s].null();
+                    // sees non-references as nothing; releasing runs no script
+                    // code, so the stack stays where it is
+                    for (SQObjectPtr *s = R, *e = Stack + top; s < e; s++)
+                        if (sq::isRefCounted(s->_type)) s->null();
                     Calls.pop_back();
                     if (gen) { gen->State = SQGeneratorState::Dead; gen->Frame.clear(); }
                     if (root) {
