@@ -110,57 +110,74 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             // Threaded dispatch: every handler jumps straight to the next one.
             static const void *const Labels[OP_COUNT] = {SQ_OPCODE_LABELS};
             // With a debug hook installed every instruction first passes L_DEBUG.
-            static const void *const HookLabels[1] = {&&L_DEBUG};
+#define SQ_HOOK4 &&L_DEBUG, &&L_DEBUG, &&L_DEBUG, &&L_DEBUG
+#define SQ_HOOK16 SQ_HOOK4, SQ_HOOK4, SQ_HOOK4, SQ_HOOK4
+            static const void *const HookLabels[] = {SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK4, &&L_DEBUG, &&L_DEBUG};
+            static_assert(sizeof(HookLabels) == sizeof(Labels), "one hook entry per opcode");
+#undef SQ_HOOK16
+#undef SQ_HOOK4
             const void *const *table;
-            size_t opMask;
             // re-checked when frames change, so a hook set by a script applies to the next call
 #define REFRESH_HOOK()                                                                                           \
     do {                                                                                                         \
         bool hooked = ss()->DebugHook._type != OT_NULL || ss()->NativeDebugHook;                                 \
         table = hooked ? HookLabels : Labels;                                                                    \
-        opMask = hooked ? 0 : ~(size_t)0;                                                                        \
     } while (0)
             REFRESH_HOOK();
-            const SQInstruction *ip;
             SQObjectPtr *R;
-#define i (*ip)
+// pc is one past the instruction being run; it is the only cursor the loop
+// keeps in a register.
+#define i (pc[-1])
+// The frame's Pc is written back only by SAVEPC(), before anything that can
+// raise, call out or read the frame (line info, traps, the debug hook,
+// returns to this frame). Handlers that can do none of these skip it.
+// Opcodes need no range check: the compiler and the bytecode verifier only
+// produce valid ones.
+#define SAVEPC() (ci->Pc = pc - 1)
+// R is Stack + base on entry to every handler. Whatever can move the stack
+// (calls, metamethods, growth) ends with DISPATCH(), which reloads it; fast
+// paths that only assign values end with NEXT(). Assignments cannot move the
+// stack: releasing an object runs no script code.
+#define NEXT()                                                                                                   \
+    do {                                                                                                         \
+        goto *table[(pc++)->Op];                                                                                 \
+    } while (0)
 #define DISPATCH()                                                                                               \
     do {                                                                                                         \
-        ip = pc;                                                                                                 \
-        ci->Pc = pc++;                                                                                           \
         R = Stack + base;                                                                                        \
-        if (ip->Op >= OP_COUNT) goto L_INVALID;                                                                  \
-        goto *table[ip->Op & opMask];                                                                            \
+        NEXT();                                                                                                  \
     } while (0)
             DISPATCH();
         L_DEBUG:
-            debugHook(ci, ip);
+            SAVEPC();
+            debugHook(ci, pc - 1);
             R = Stack + base;
-            goto *Labels[ip->Op];
+            goto *Labels[pc[-1].Op];
             {
-                switch (ip->Op) {
-                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; DISPATCH();
-                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); DISPATCH();
-                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); DISPATCH();
-                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); DISPATCH();
-                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); DISPATCH();
-                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; DISPATCH();
-                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); DISPATCH();
-                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; DISPATCH();
+                switch (pc[-1].Op) {
+                case OP_LOADK: L_OP_LOADK: R[i.A] = K[i.sbx()]; NEXT();
+                case OP_LOADINT: L_OP_LOADINT: R[i.A].setInteger(i.sbx()); NEXT();
+                case OP_LOADFLOAT: L_OP_LOADFLOAT: do { int32_t b = i.sbx(); SQFloat f; memcpy(&f, &b, 4); R[i.A].setFloat(f); break; } while (0); NEXT();
+                case OP_LOADNULL: L_OP_LOADNULL: for (SQInteger n = 0; n < i.B; n++) R[i.A + n].null(); NEXT();
+                case OP_LOADBOOL: L_OP_LOADBOOL: R[i.A].setBool(i.B != 0); NEXT();
+                case OP_MOVE: L_OP_MOVE: R[i.A] = R[i.B]; NEXT();
+                case OP_GETUPVAL: L_OP_GETUPVAL: R[i.A] = cl->Outers[i.B]->value(); NEXT();
+                case OP_SETUPVAL: L_OP_SETUPVAL: cl->Outers[i.B]->value() = R[i.A]; NEXT();
                 case OP_GETG: L_OP_GETG: do {
                     const SQObjectPtr &key = K[i.B];
                     SQObjectPtr &self = R[0];
                     if (self._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
+                        if (SQTable::Node *n = _table(self)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); NEXT(); }
                     } else if (self._type == OT_INSTANCE) {
                         // members used inside methods
                         SQInstance *inst = _instance(self);
                         if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
                             R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
-                            break;
+                            NEXT();
                         }
                     }
+                    SAVEPC();
                     SQObjectPtr tmp;
                     if (self._type != OT_NULL && get(self, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
@@ -170,14 +187,15 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_SETG: L_OP_SETG: do {
                     const SQObjectPtr &key = K[i.B];
                     if (R[0]._type == OT_TABLE) {
-                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; break; }
+                        if (SQTable::Node *n = _table(R[0])->findString(_string(key))) { n->Val = R[i.A]; NEXT(); }
                     } else if (R[0]._type == OT_INSTANCE) {
                         SQInstance *inst = _instance(R[0]);
                         if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
-                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; break; }
+                            if (sqIsField(m)) { inst->Values[sqMemberIndex(m)] = R[i.A]; NEXT(); }
                         }
                     }
+                    SAVEPC();
                     SQObjectPtr self = R[0];
                     SQObjectPtr val = R[i.A];
                     SQObjectPtr root = cl->Root._type == OT_TABLE ? cl->Root : RootTable;
@@ -196,12 +214,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { R[i.A] = sqRealVal(n->Val); NEXT(); }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { R[i.A] = sqRealVal(a->Values[idx]); NEXT(); }
                     }
+                    SAVEPC();
                     SQObjectPtr tmp, o = obj, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
@@ -211,22 +230,23 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &obj = R[i.A];
                     const SQObjectPtr &key = RK_B(i);
                     if (obj._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; break; }
+                        if (SQTable::Node *n = _table(obj)->findString(_string(key))) { n->Val = R[i.C]; NEXT(); }
                     } else if (obj._type == OT_ARRAY && key._type == OT_INTEGER) {
                         SQArray *a = _array(obj);
                         SQInteger idx = key._unVal.nInteger;
-                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; break; }
+                        if (idx >= 0 && idx < (SQInteger)a->Values.size()) { a->Values[idx] = R[i.C]; NEXT(); }
                     }
+                    SAVEPC();
                     SQObjectPtr o = obj, k = key, v = R[i.C];
                     set(o, k, v, false);
                     break;
                 } while (0); DISPATCH();
-                case OP_NEWSLOT: L_OP_NEWSLOT: do {
+                case OP_NEWSLOT: L_OP_NEWSLOT: SAVEPC(); do {
                     SQObjectPtr o = R[i.A], k = RK_B(i), v = R[i.C];
                     newSlot(o, k, v, false, false);
                     break;
                 } while (0); DISPATCH();
-                case OP_NEWMEMBER: L_OP_NEWMEMBER: do {
+                case OP_NEWMEMBER: L_OP_NEWMEMBER: SAVEPC(); do {
                     SQObjectPtr c = R[i.A], k = R[i.B + 1], v = R[i.B + 2];
                     if (c._type != OT_CLASS) raiseError("class expected");
                     newSlot(c, k, v, (i.K & SQK_STATIC) != 0, false);
@@ -242,45 +262,50 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     }
                     break;
                 } while (0); DISPATCH();
-                case OP_DELETE: L_OP_DELETE: do {
+                case OP_DELETE: L_OP_DELETE: SAVEPC(); do {
                     SQObjectPtr o = R[i.B], k = RK_C(i), res;
                     deleteSlot(o, k, res, false);
                     Stack[base + i.A] = std::move(res);
                     break;
                 } while (0); DISPATCH();
                 case OP_PREPCALL: L_OP_PREPCALL: do {
-                    SQObjectPtr o = R[i.B];
+                    const SQObjectPtr &obj = R[i.B];
                     const SQObjectPtr &key = RK_C(i);
-                    if (o._type == OT_INSTANCE && key._type == OT_STRING) {
-                        SQClass *c = _instance(o)->Class;
-                        if (SQTable::Node *n = c->Members->findString(_string(key))) {
+                    // 'this' is stored first: it keeps the member alive when i.A is i.B
+                    if (obj._type == OT_INSTANCE && key._type == OT_STRING) {
+                        SQInstance *inst = _instance(obj);
+                        if (SQTable::Node *n = inst->Class->Members->findString(_string(key))) {
                             SQInteger m = _integer(n->Val);
-                            R[i.A] = sqIsField(m) ? _instance(o)->Values[sqMemberIndex(m)] : c->Methods[sqMemberIndex(m)].Val;
-                            R[i.A + 1] = std::move(o);
-                            break;
+                            R[i.A + 1] = obj;
+                            R[i.A] = sqIsField(m) ? inst->Values[sqMemberIndex(m)] : inst->Class->Methods[sqMemberIndex(m)].Val;
+                            NEXT();
                         }
-                    } else if (o._type == OT_TABLE && key._type == OT_STRING) {
-                        if (SQTable::Node *n = _table(o)->findString(_string(key))) {
+                    } else if (obj._type == OT_TABLE && key._type == OT_STRING) {
+                        SQTable *t = _table(obj);
+                        if (SQTable::Node *n = t->findString(_string(key))) {
+                            R[i.A + 1] = obj;
                             R[i.A] = sqRealVal(n->Val);
-                            R[i.A + 1] = std::move(o);
-                            break;
+                            NEXT();
                         }
                     }
-                    SQObjectPtr tmp, k = key;
+                    SAVEPC();
+                    SQObjectPtr o = obj, tmp, k = key;
                     get(o, k, tmp, false, true);
                     Stack[base + i.A] = std::move(tmp);
                     Stack[base + i.A + 1] = std::move(o);
                     break;
                 } while (0); DISPATCH();
-                case OP_CALL: L_OP_CALL: do {
+                case OP_CALL: L_OP_CALL: SAVEPC(); do {
                     SQObjectPtr &fn = R[i.A];
                     if (fn._type == OT_CLOSURE && !_closure(fn)->proto()->IsGenerator) {
+                        SQClosure *c = _closure(fn);
+                        SQInteger nb = base + i.A + 1;
                         checkBudget(this);
-                        pushScriptFrame(_closure(fn), base + i.A + 1, i.B, base + i.A, false);
-                        cl = _closure(ci->Func);
-                        K = cl->proto()->Consts.data();
-                        pc = ci->Pc;
-                        base = ci->Base;
+                        pushScriptFrame(c, nb, i.B, nb - 1, false);
+                        cl = c;
+                        K = c->proto()->Consts.data();
+                        pc = c->proto()->Code.data();
+                        base = nb;
                         REFRESH_HOOK();
                         break;
                     }
@@ -321,7 +346,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(tmp);
                     break;
                 } while (0); DISPATCH();
-                case OP_TAILCALL: L_OP_TAILCALL: do {
+                case OP_TAILCALL: L_OP_TAILCALL: SAVEPC(); do {
                     // 'return f(...)': reuse this frame when calling a script function
                     SQObjectPtr f = R[i.A];
                     if (f._type != OT_CLOSURE || _closure(f)->proto()->IsGenerator || ci->Generator || ci->NumTraps)
@@ -331,7 +356,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQInteger nargs = i.B, top = ci->Top, retIdx = ci->RetIdx;
                     bool root = ci->Root;
                     for (SQInteger k = 0; k < nargs; k++) Stack[base + k] = std::move(Stack[base + i.A + 1 + k]);
-                    for (SQInteger s = base + nargs; s < top; s++) Stack[s].null();
+                    for (SQObjectPtr *s = Stack + base + nargs, *e = Stack + top; s < e; s++)
+                        if (sq::isRefCounted(s->_type)) s->null();
                     Calls.pop_back();
                     pushScriptFrame(_closure(f), base, nargs, retIdx, root);
                     cl = _closure(ci->Func);
@@ -341,15 +367,29 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_RETURN: L_OP_RETURN: do {
-                    SQObjectPtr res;
-                    if (i.B) res = R[i.A];
-                    SQInteger top = ci->Top;
+                    SQCallInfo *f = ci;
+                    SQInteger top = f->Top;
                     if (cl->proto()->HasCaptures || OpenOuters) closeOuters(base);
-                    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
-                    SQGenerator *gen = ci->Generator;
-                    bool root = ci->Root;
-                    SQInteger retIdx = ci->RetIdx;
-                    for (SQInteger s = base; s < top; s++) Stack[s].null();
+                    while (f->NumTraps > 0) { Traps.pop_back(); f->NumTraps--; }
+                    SQGenerator *gen = f->Generator;
+                    bool root = f->Root;
+                    SQInteger retIdx = f->RetIdx;
+                    // a script caller's result register lies below this frame
+                    // and takes the value straight from its register
+                    SQObjectPtr res;
+                    if (!gen && !root && retIdx >= 0) {
+                        if (i.B) Stack[retIdx] = std::move(R[i.A]);
+                        else Stack[retIdx].null();
+                        retIdx = -1;
+                    } else if (i.B) {
+                        res = R[i.A];
+                    }
+                    // slots holding no reference may keep a stale value: every
+                    // register is written before it is read, and the collector
+                    // sees non-references as nothing; releasing runs no script
+                    // code, so the stack stays where it is
+                    for (SQObjectPtr *s = R, *e = Stack + top; s < e; s++)
+                        if (sq::isRefCounted(s->_type)) s->null();
                     Calls.pop_back();
                     if (gen) { gen->State = SQGeneratorState::Dead; gen->Frame.clear(); }
                     if (root) {
@@ -372,12 +412,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
         const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
         if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
             R[i.A].setInteger((SQInteger)((uint32_t)a._unVal.nInteger IOP(uint32_t) b._unVal.nInteger));         \
-            break;                                                                                            \
+            NEXT();                                                                                              \
         }                                                                                                        \
         if (a._type == OT_FLOAT && b._type == OT_FLOAT) {                                                        \
             R[i.A].setFloat(a._unVal.fFloat FOP b._unVal.fFloat);                                                \
-            break;                                                                                            \
+            NEXT();                                                                                              \
         }                                                                                                        \
+        SAVEPC();                                                                                                \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
         arith(OPC, tmp, x, y);                                                                                   \
         Stack[base + i.A] = std::move(tmp);                                                                      \
@@ -396,9 +437,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;                                              \
             if (COND) {                                                                                          \
                 R[i.A].setInteger(EXPR);                                                                         \
-                break;                                                                                           \
+                NEXT();                                                                                          \
             }                                                                                                    \
         }                                                                                                        \
+        SAVEPC();                                                                                                \
         SQObjectPtr x = a, y = b, tmp;                                                                           \
         arith(OPC, tmp, x, y);                                                                                   \
         Stack[base + i.A] = std::move(tmp);                                                                      \
@@ -418,10 +460,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQInteger d = (int16_t)i.C;
                     if (v._type == OT_INTEGER) {
                         SQInteger old = v._unVal.nInteger;
-                        v._unVal.nInteger = (SQInteger)((uint32_t)old + (uint32_t)d);
+                        v._unVal = SQObjectPtr::scalar((SQInteger)((uint32_t)old + (uint32_t)d));
                         R[i.A].setInteger(old);
-                        break;
+                        NEXT();
                     }
+                    SAVEPC();
                     SQObjectPtr old = v, tmp, dd((SQInteger)d);
                     arith(OP_ADD, tmp, old, dd);
                     Stack[base + i.B] = std::move(tmp);
@@ -430,28 +473,29 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_UNM: L_OP_UNM: do {
                     const SQObjectPtr &a = R[i.B];
-                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); break; }
-                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); break; }
+                    if (a._type == OT_INTEGER) { R[i.A].setInteger((SQInteger)(0u - (uint32_t)a._unVal.nInteger)); NEXT(); }
+                    if (a._type == OT_FLOAT) { R[i.A].setFloat(-a._unVal.fFloat); NEXT(); }
+                    SAVEPC();
                     SQObjectPtr x = a, tmp;
                     if (callMeta(x, MT_UNM, 0, nullptr, tmp)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseError("attempt to negate a %s", sqTypeName(a._type));
                 } while (0); DISPATCH();
-                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); DISPATCH();
-                case OP_BNOT: L_OP_BNOT: do {
+                case OP_NOT: L_OP_NOT: R[i.A].setBool(isFalse(R[i.B])); NEXT();
+                case OP_BNOT: L_OP_BNOT: SAVEPC(); do {
                     if (R[i.B]._type != OT_INTEGER) raiseError("attempt to perform a bitwise op on a %s", sqTypeName(R[i.B]._type));
                     R[i.A].setInteger(~R[i.B]._unVal.nInteger);
                     break;
                 } while (0); DISPATCH();
                 case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
                     bool r;
-                    if (!fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) {
-                        SQObjectPtr x = RK_B(i), y = RK_C(i);
-                        r = compareOp(this, (SQOpcode)i.Op, x, y);
-                    }
+                    if (fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) { R[i.A].setBool(r); NEXT(); }
+                    SAVEPC();
+                    SQObjectPtr x = RK_B(i), y = RK_C(i);
+                    r = compareOp(this, (SQOpcode)i.Op, x, y);
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
-                case OP_CMP3: L_OP_CMP3: do {
+                case OP_CMP3: L_OP_CMP3: SAVEPC(); do {
                     SQObjectPtr x = RK_B(i), y = RK_C(i);
                     SQInteger r = compare(x, y);
                     Stack[base + i.A].setInteger(r);
@@ -461,31 +505,35 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     const SQObjectPtr &a = RK_B(i), &b = RK_C(i);
                     SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
                     bool r;
-                    if (!fastLess(a, b, op, r)) {
-                        SQObjectPtr x = a, y = b;
-                        r = compareOp(this, op, x, y);
+                    if (fastLess(a, b, op, r)) {
+                        if (r) pc++;
+                        else pc += pc->sbx() + 1;
+                        NEXT();
                     }
+                    SAVEPC();
+                    SQObjectPtr x = a, y = b;
+                    r = compareOp(this, op, x, y);
                     if (r) pc++;
                     else pc += pc->sbx() + 1;
                     break;
                 } while (0); DISPATCH();
                 case OP_JMP: L_OP_JMP: do {
                     int32_t off = i.sbx();
-                    if (off < 0) checkBudget(this);
+                    if (off < 0) { SAVEPC(); checkBudget(this); }
                     pc += off;
-                    break;
+                    NEXT();
                 } while (0); DISPATCH();
-                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
-                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); DISPATCH();
-                case OP_NEWTABLE: L_OP_NEWTABLE: R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
-                case OP_NEWARRAY: L_OP_NEWARRAY: do {
+                case OP_JMPF: L_OP_JMPF: if (isFalse(R[i.A])) pc += i.sbx(); NEXT();
+                case OP_JMPT: L_OP_JMPT: if (!isFalse(R[i.A])) pc += i.sbx(); NEXT();
+                case OP_NEWTABLE: L_OP_NEWTABLE: SAVEPC(); R[i.A] = SQObjectPtr(OT_TABLE, SQTable::create(ss(), i.B)); DISPATCH();
+                case OP_NEWARRAY: L_OP_NEWARRAY: SAVEPC(); do {
                     SQArray *a = SQArray::create(ss(), 0);
                     a->Values.reserve(i.B);
                     R[i.A] = SQObjectPtr(OT_ARRAY, a);
                     break;
                 } while (0); DISPATCH();
-                case OP_APPEND: L_OP_APPEND: _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
-                case OP_CLOSURE: L_OP_CLOSURE: do {
+                case OP_APPEND: L_OP_APPEND: SAVEPC(); _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
+                case OP_CLOSURE: L_OP_CLOSURE: SAVEPC(); do {
                     SQFunctionProto *fp = _funcproto(cl->proto()->Protos[i.sbx()]);
                     SQClosure *nc = new SQClosure(ss());
                     SQObjectPtr nco(OT_CLOSURE, nc);
@@ -509,7 +557,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(nco);
                     break;
                 } while (0); DISPATCH();
-                case OP_CLASS: L_OP_CLASS: do {
+                case OP_CLASS: L_OP_CLASS: SAVEPC(); do {
                     SQClass *b = nullptr;
                     if (i.B != 0xFFFF) {
                         if (R[i.B]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[i.B]._type));
@@ -525,8 +573,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(co);
                     break;
                 } while (0); DISPATCH();
-                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); DISPATCH();
-                case OP_FOREACH: L_OP_FOREACH: do {
+                case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); NEXT();
+                case OP_FOREACH: L_OP_FOREACH: SAVEPC(); do {
                     checkBudget(this);
                     // work on a copy: iterating can run scripts that grow (move) the stack;
                     // the container stays in its register so the collector sees it
@@ -558,8 +606,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 case OP_POPTRAP: L_OP_POPTRAP:
                     for (SQInteger n = 0; n < i.A && ci->NumTraps > 0; n++) { Traps.pop_back(); ci->NumTraps--; }
                     DISPATCH();
-                case OP_THROW: L_OP_THROW: raise(SQObjectPtr(R[i.A]));
-                case OP_YIELD: L_OP_YIELD: do {
+                case OP_THROW: L_OP_THROW: SAVEPC(); raise(SQObjectPtr(R[i.A]));
+                case OP_YIELD: L_OP_YIELD: SAVEPC(); do {
                     SQGenerator *g = ci->Generator;
                     if (!g) raiseError("internal error: yield outside a generator");
                     if (i.B) retval = R[i.A];
@@ -579,30 +627,30 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
                     return SQExecResult::Returned;
                 } while (0); DISPATCH();
-                case OP_RESUME: L_OP_RESUME: do {
+                case OP_RESUME: L_OP_RESUME: SAVEPC(); do {
                     if (R[i.B]._type != OT_GENERATOR) raiseError("trying to resume a '%s', only generators can be resumed", sqTypeName(R[i.B]._type));
                     SQObjectPtr g = R[i.B], tmp;
                     resumeGenerator(_generator(g), tmp);
                     Stack[base + i.A] = std::move(tmp);
                     break;
                 } while (0); DISPATCH();
-                case OP_TYPEOF: L_OP_TYPEOF: do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
-                case OP_CLONE: L_OP_CLONE: do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
-                case OP_INSTANCEOF: L_OP_INSTANCEOF: do {
+                case OP_TYPEOF: L_OP_TYPEOF: SAVEPC(); do { SQObjectPtr x = R[i.B], tmp; typeOf(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_CLONE: L_OP_CLONE: SAVEPC(); do { SQObjectPtr x = R[i.B], tmp; clone(x, tmp); Stack[base + i.A] = std::move(tmp); break; } while (0); DISPATCH();
+                case OP_INSTANCEOF: L_OP_INSTANCEOF: SAVEPC(); do {
                     const SQObjectPtr &c = R[i.C];
                     if (c._type != OT_CLASS) raiseError("cannot apply instanceof between a %s and a %s", sqTypeName(R[i.B]._type), sqTypeName(c._type));
                     bool r = R[i.B]._type == OT_INSTANCE && _instance(R[i.B])->instanceOf(_class(c));
                     R[i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
-                case OP_IN: L_OP_IN: do {
+                case OP_IN: L_OP_IN: SAVEPC(); do {
                     SQObjectPtr k = R[i.B], o = R[i.C], tmp;
                     bool r = get(o, k, tmp, false, false);
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
                 case OP_CLOSE: L_OP_CLOSE: closeOuters(base + i.A); DISPATCH();
-                case OP_DELEGATE: L_OP_DELEGATE: do {
+                case OP_DELEGATE: L_OP_DELEGATE: SAVEPC(); do {
                     SQObjectPtr d = R[i.B], t = R[i.C];
                     if (t._type != OT_TABLE) raiseError("delegate target must be a table");
                     if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
@@ -614,10 +662,12 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     Stack[base + i.A] = std::move(t);
                     break;
                 } while (0); DISPATCH();
-                default: L_INVALID: raiseError("invalid opcode %d", (int)i.Op);
+                default: SAVEPC(); raiseError("invalid opcode %d", (int)i.Op);
                 }
             }
 #undef DISPATCH
+#undef NEXT
+#undef SAVEPC
 #undef REFRESH_HOOK
 #undef i
 #undef ci

@@ -41,9 +41,9 @@ struct SQObjectPtr : public SQObject {
     SQObjectPtr(const SQObject &o) : SQObject(o) { sq::addRef(*this); }
     SQObjectPtr(SQObjectPtr &&o) noexcept : SQObject(o) { o._type = OT_NULL; o._unVal.pUserPointer = nullptr; }
     SQObjectPtr(SQObjectType t, SQRefCounted *p) { _type = t; _unVal.pUserPointer = nullptr; _unVal.pRefCounted = p; p->RefCount++; }
-    explicit SQObjectPtr(SQInteger i) { _type = OT_INTEGER; _unVal.pUserPointer = nullptr; _unVal.nInteger = i; }
-    explicit SQObjectPtr(SQFloat f) { _type = OT_FLOAT; _unVal.pUserPointer = nullptr; _unVal.fFloat = f; }
-    explicit SQObjectPtr(bool b) { _type = OT_BOOL; _unVal.pUserPointer = nullptr; _unVal.nBool = b ? 1 : 0; }
+    explicit SQObjectPtr(SQInteger i) { _type = OT_INTEGER; _unVal = scalar(i); }
+    explicit SQObjectPtr(SQFloat f) { _type = OT_FLOAT; SQObjectValue v; v.pUserPointer = nullptr; v.fFloat = f; _unVal = v; }
+    explicit SQObjectPtr(bool b) { _type = OT_BOOL; _unVal = scalar(b ? 1 : 0); }
     ~SQObjectPtr() { sq::decRef(*this); }
 
     SQObjectPtr &operator=(const SQObjectPtr &o) { return assign(o); }
@@ -64,9 +64,14 @@ struct SQObjectPtr : public SQObject {
         sq::decRef(old);
         return *this;
     }
-    void setInteger(SQInteger i) { SQObject old = *this; _type = OT_INTEGER; _unVal.pUserPointer = nullptr; _unVal.nInteger = i; sq::decRef(old); }
-    void setFloat(SQFloat f) { SQObject old = *this; _type = OT_FLOAT; _unVal.pUserPointer = nullptr; _unVal.fFloat = f; sq::decRef(old); }
-    void setBool(bool b) { SQObject old = *this; _type = OT_BOOL; _unVal.pUserPointer = nullptr; _unVal.nBool = b; sq::decRef(old); }
+    // The value is built aside and stored in one piece: a later copy of the
+    // whole value then reads what a single store wrote (store forwarding).
+    void setInteger(SQInteger i) { setScalar(OT_INTEGER, scalar(i)); }
+    void setFloat(SQFloat f) { SQObjectValue v; v.pUserPointer = nullptr; v.fFloat = f; setScalar(OT_FLOAT, v); }
+    void setBool(bool b) { SQObjectValue v; v.pUserPointer = nullptr; v.nBool = b; setScalar(OT_BOOL, v); }
+    // An integer (or bool) value with the rest of the word cleared.
+    static SQObjectValue scalar(SQInteger i) { SQObjectValue v; v.pUserPointer = nullptr; v.nInteger = i; return v; }
+    void setScalar(SQObjectType t, SQObjectValue v) { SQObject old = *this; _type = t; _unVal = v; sq::decRef(old); }
     void setUserPointer(SQUserPointer p) { SQObject old = *this; _type = OT_USERPOINTER; _unVal.pUserPointer = p; sq::decRef(old); }
     void setObj(SQObjectType t, SQRefCounted *p) { p->RefCount++; SQObject old = *this; _type = t; _unVal.pUserPointer = nullptr; _unVal.pRefCounted = p; sq::decRef(old); }
     void null() { SQObject old = *this; _type = OT_NULL; _unVal.pUserPointer = nullptr; sq::decRef(old); }
