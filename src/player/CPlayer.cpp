@@ -25,8 +25,6 @@ namespace tandril
 namespace
 {
 
-CPlayer* Instance = nullptr;
-
 const wchar_t LoadingCaption[] = L"Tandril Engine, Loading...";
 const wchar_t TestingCaption[] = L" - Testing. Press ESCAPE to close";
 const wchar_t LoadingText[] = L"Tandril Engine Loading...";
@@ -87,8 +85,6 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	: DebugMode(debugMode)
 	, Windowed(windowed)
 {
-	Instance = this;
-
 	readTrailer(environment.ExecutablePath);
 	createDevice(environment.DeviceFactory);
 	if (!Device)
@@ -118,7 +114,7 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 	updateWindowCaption(false);
 
 	ScriptEngine = new CSquirrelScriptEngine(Device, SoundEngine, true, true);
-	CPlayerScriptNatives::registerOn(*ScriptEngine);
+	CPlayerScriptNatives::registerOn(*ScriptEngine, *this);
 
 	activateScene(Document->getStartScene());
 
@@ -154,13 +150,6 @@ CPlayer::~CPlayer()
 		Services->drop();
 	if (SelfFile)
 		SelfFile->drop();
-	if (Instance == this)
-		Instance = nullptr;
-}
-
-CPlayer* CPlayer::getInstance()
-{
-	return Instance;
 }
 
 void CPlayer::readTrailer(const char* executablePath)

@@ -76,9 +76,6 @@ public:
 	CPlayer(const CPlayer&) = delete;
 	CPlayer& operator=(const CPlayer&) = delete;
 
-	//! The one player of the process, or null.
-	static CPlayer* getInstance();
-
 	//! The main loop; returns when the device stops running.
 	void run();
 

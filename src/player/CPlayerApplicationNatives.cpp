@@ -1,6 +1,7 @@
 #include "player/CPlayerApplicationNatives.h"
 
 #include "player/CPlayer.h"
+#include "player/CPlayerScriptNatives.h"
 #include "script/CScriptNativeCall.h"
 #include "script/ITDVariable.h"
 
@@ -16,7 +17,7 @@ namespace
 
 CPlayer* player(const CScriptNativeCall& call)
 {
-	return call.engine() ? CPlayer::getInstance() : nullptr;
+	return CPlayerScriptNatives::playerOf(call);
 }
 
 int switchToScene(SQVM* vm)

@@ -1,6 +1,7 @@
 #include "player/CPlayerDrawingNatives.h"
 
 #include "player/CPlayer.h"
+#include "player/CPlayerScriptNatives.h"
 #include "script/CScriptNativeCall.h"
 
 #include <irrlicht.h>
@@ -16,7 +17,7 @@ namespace
 //! The driver while the frame handler runs with five arguments; else null.
 video::IVideoDriver* drawingDriver(const CScriptNativeCall& call)
 {
-	CPlayer* player = CPlayer::getInstance();
+	CPlayer* player = CPlayerScriptNatives::playerOf(call);
 	if (!call.engine() || !player || !player->isInFrameCallback() || call.count() != 5 || !player->getDevice())
 		return nullptr;
 	return player->getDevice()->getVideoDriver();

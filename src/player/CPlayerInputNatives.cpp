@@ -1,6 +1,7 @@
 #include "player/CPlayerInputNatives.h"
 
 #include "player/CPlayer.h"
+#include "player/CPlayerScriptNatives.h"
 #include "script/CScriptNativeCall.h"
 
 #include <irrlicht.h>
@@ -17,7 +18,7 @@ template <CPlayer::EScriptHandler Handler>
 int registerHandler(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	CPlayer* player = CPlayer::getInstance();
+	CPlayer* player = CPlayerScriptNatives::playerOf(call);
 	if (call.engine() && player && call.count() >= 1)
 		player->setScriptHandler(Handler, call.arguments().getText(0));
 	return 0;
@@ -25,7 +26,7 @@ int registerHandler(SQVM* vm)
 
 gui::ICursorControl* cursor(const CScriptNativeCall& call)
 {
-	CPlayer* player = CPlayer::getInstance();
+	CPlayer* player = CPlayerScriptNatives::playerOf(call);
 	return call.engine() && player && player->getDevice() ? player->getDevice()->getCursorControl() : nullptr;
 }
 

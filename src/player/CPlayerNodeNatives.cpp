@@ -1,6 +1,7 @@
 #include "player/CPlayerNodeNatives.h"
 
 #include "player/CPlayer.h"
+#include "player/CPlayerScriptNatives.h"
 #include "scene/CVornCollision.h"
 #include "script/CScriptNativeCall.h"
 
@@ -16,16 +17,16 @@ namespace
 
 const scene::ESCENE_NODE_TYPE DocumentCameraType = scene::ESCENE_NODE_TYPE(MAKE_IRR_ID('f', 'c', 'a', 'm'));
 
-scene::ISceneManager* currentManager()
+scene::ISceneManager* currentManager(const CScriptNativeCall& call)
 {
-	CPlayer* player = CPlayer::getInstance();
+	CPlayer* player = CPlayerScriptNatives::playerOf(call);
 	return player ? player->getCurrentSceneManager() : nullptr;
 }
 
 int cloneSceneNode(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager || call.count() != 1)
 		return 0;
 	scene::ISceneNode* node = call.node(manager, 0);
@@ -39,7 +40,7 @@ int cloneSceneNode(SQVM* vm)
 int setActiveCamera(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager || call.count() != 1)
 		return 0;
 	scene::ISceneNode* node = call.node(manager, 0);
@@ -53,7 +54,7 @@ int setActiveCamera(SQVM* vm)
 int getActiveCamera(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager)
 		return 0;
 	return call.pushNode(manager->getActiveCamera());
@@ -62,7 +63,7 @@ int getActiveCamera(SQVM* vm)
 int get3DPosFrom2DPos(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager || call.count() != 2 || !manager->getSceneCollisionManager())
 		return 0;
 	const core::position2di pixel(call.arguments().getInt(0), call.arguments().getInt(1));
@@ -73,7 +74,7 @@ int get3DPosFrom2DPos(SQVM* vm)
 int get2DPosFrom3DPos(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager || call.count() != 3 || !manager->getSceneCollisionManager())
 		return 0;
 	CScriptArguments& arguments = call.arguments();
@@ -91,7 +92,7 @@ core::line3df lineArguments(CScriptArguments& arguments, u32 first)
 int doesLineCollideWithBoundingBoxOfSceneNode(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	scene::ISceneManager* manager = currentManager();
+	scene::ISceneManager* manager = currentManager(call);
 	if (!call.engine() || !manager || call.count() != 7)
 		return 0;
 	scene::ISceneNode* node = call.node(manager, 0);
@@ -106,7 +107,7 @@ int doesLineCollideWithBoundingBoxOfSceneNode(SQVM* vm)
 int getCollisionPointOfWorldWithLine(SQVM* vm)
 {
 	CScriptNativeCall call(vm);
-	CPlayer* player = CPlayer::getInstance();
+	CPlayer* player = CPlayerScriptNatives::playerOf(call);
 	if (!call.engine() || !player || !player->getCurrentSceneManager() || call.count() != 6)
 		return 0;
 	scene::ITriangleSelector* world = player->getCurrentCollisionWorld();

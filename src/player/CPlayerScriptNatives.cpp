@@ -4,16 +4,24 @@
 #include "player/CPlayerDrawingNatives.h"
 #include "player/CPlayerInputNatives.h"
 #include "player/CPlayerNodeNatives.h"
+#include "script/CScriptNativeCall.h"
 
 namespace tandril
 {
 
-void CPlayerScriptNatives::registerOn(irr::IScriptEngine& engine)
+void CPlayerScriptNatives::registerOn(irr::IScriptEngine& engine, CPlayer& player)
 {
+	engine.setHost(&player);
 	CPlayerNodeNatives::registerOn(engine);
 	CPlayerInputNatives::registerOn(engine);
 	CPlayerDrawingNatives::registerOn(engine);
 	CPlayerApplicationNatives::registerOn(engine);
+}
+
+CPlayer* CPlayerScriptNatives::playerOf(const CScriptNativeCall& call)
+{
+	// Only the player registers these natives, so a host on their engine is one.
+	return call.engine() ? static_cast<CPlayer*>(call.engine()->getHost()) : nullptr;
 }
 
 } // namespace tandril

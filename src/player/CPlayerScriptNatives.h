@@ -9,12 +9,19 @@ class IScriptEngine;
 namespace tandril
 {
 
+class CPlayer;
+class CScriptNativeCall;
+
 //! The twenty-three tdb functions the player registers on its engine: nodes
 //! and cameras, input and handlers, drawing, scenes, quitting, variables.
 class CPlayerScriptNatives
 {
 public:
-	static void registerOn(irr::IScriptEngine& engine);
+	//! Registers them and makes the player the engine's host.
+	static void registerOn(irr::IScriptEngine& engine, CPlayer& player);
+
+	//! The player whose engine runs the call, or null outside a player.
+	static CPlayer* playerOf(const CScriptNativeCall& call);
 };
 
 } // namespace tandril

@@ -52,6 +52,9 @@ public:
 	void registerFunctionWithParamCheck(ScriptNativeFunction function, const c8* name, const c8* typeMask,
 		s32 parameterCount) override;
 
+	void setHost(void* host) override { Host = host; }
+	void* getHost() const override { return Host; }
+
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	SQVM* getVM() const { return VM; }
 
@@ -68,6 +71,7 @@ private:
 	audrel::ISoundEngine* SoundEngine;
 	scene::ISceneManager* SceneManager = nullptr;
 	SQVM* VM = nullptr;
+	void* Host = nullptr;
 	bool Quiet = false;
 };
 

@@ -52,6 +52,11 @@ public:
 	virtual bool callFunctionWithInt(const c8* name, s32 value) = 0;
 	virtual void registerFunctionWithParamCheck(ScriptNativeFunction function, const c8* name,
 		const c8* typeMask, s32 parameterCount) = 0;
+
+	//! The application behind the natives it registered (no reference);
+	//! those natives find it here instead of through a global.
+	virtual void setHost(void* host) = 0;
+	virtual void* getHost() const = 0;
 };
 
 } // namespace irr

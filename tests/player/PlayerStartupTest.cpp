@@ -1,5 +1,6 @@
 #include "platform/IDeviceFactory.h"
 #include "player/CPlayer.h"
+#include "script/IScriptEngine.h"
 #include "support/CTemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ TEST_F(PlayerStartupTest, ReadsTheTrailerAndCreatesTheDevice)
 	EXPECT_EQ(player.getTrailer().DocumentOffset, 100u);
 	EXPECT_EQ(player.getDevice()->getVideoDriver()->getDriverType(), video::EDT_NULL);
 	EXPECT_TRUE(player.getCloseOnEscape());
-	EXPECT_EQ(CPlayer::getInstance(), &player);
+	ASSERT_NE(player.getScriptEngine(), nullptr);
+	EXPECT_EQ(player.getScriptEngine()->getHost(), &player);
 }
 
 struct SBadTrailerCase
