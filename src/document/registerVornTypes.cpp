@@ -16,6 +16,7 @@
 #include "document/CVornSceneGraphReader.h"
 #include "document/SDocumentSettings.h"
 #include "format/CVornTypeRegistry.h"
+#include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
@@ -48,6 +49,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_SKY_BOX, "fsky", &CVornSkyBoxSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_DUMMY_TRANSFORMATION, "fdyt", &CVornDummyTransformationSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_CAMERA, "fcam", &CVornCameraSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_2D_OVERLAY, "f2do", &CVorn2DOverlayNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
