@@ -2,6 +2,8 @@
 
 #include "behaviours/EVornBehaviourType.h"
 #include "format/IVornRecordFields.h"
+#include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVornHotspotNode.h"
 #include "nodes/EVornNodeType.h"
 #include "scene/CVornCollision.h"
 
@@ -129,10 +131,17 @@ bool CVornAnimatorOnClick::hitTest(const core::position2di& position) const
 	if (!Node || !SceneManager)
 		return false;
 	const u32 type = u32(Node->getType());
-	// Hotspots and overlays are hit on screen, by their own rectangles;
-	// until those node kinds exist nothing of theirs is hit.
-	if (type == EVNT_HOTSPOT || type == EVNT_2D_OVERLAY)
-		return false;
+	// Hotspots and overlays are hit on screen, by their own rectangles.
+	if (type == EVNT_HOTSPOT)
+	{
+		const CVornHotspotNode* hotspot = dynamic_cast<const CVornHotspotNode*>(Node);
+		return hotspot && hotspot->isPointInside(position);
+	}
+	if (type == EVNT_2D_OVERLAY)
+	{
+		const CVorn2DOverlayNode* overlay = dynamic_cast<const CVorn2DOverlayNode*>(Node);
+		return overlay && overlay->isPointInside(position);
+	}
 	scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	scene::ISceneCollisionManager* collision = SceneManager->getSceneCollisionManager();
 	// Without a camera there is no ray through the screen.

@@ -17,8 +17,11 @@
 #include "document/SDocumentSettings.h"
 #include "format/CVornTypeRegistry.h"
 #include "nodes/CVornAnimatedMeshSceneNode.h"
+#include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVorn3DSoundSceneNode.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
+#include "nodes/CVornHotspotNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
@@ -50,6 +53,9 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_DUMMY_TRANSFORMATION, "fdyt", &CVornDummyTransformationSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_CAMERA, "fcam", &CVornCameraSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_ANIMATED_MESH, "fanm", &CVornAnimatedMeshSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_2D_OVERLAY, "f2do", &CVorn2DOverlayNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_HOTSPOT, "hspt", &CVornHotspotNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_3D_SOUND, "f3ds", &CVorn3DSoundSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});

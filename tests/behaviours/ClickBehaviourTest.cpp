@@ -3,6 +3,8 @@
 #include "actions/CTDActionHandler.h"
 #include "behaviours/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnClick.h"
+#include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVornHotspotNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "platform/CManualClock.h"
 #include "scene/CVornSceneManagerExtension.h"
@@ -290,6 +292,51 @@ TEST_F(ClickBehaviourTest, WorldSelectorIsHeldWithAReference)
 	EXPECT_EQ(second->getReferenceCount(), 1);
 	first->drop();
 	second->drop();
+}
+
+TEST_F(ClickBehaviourTest, OverlaysAndHotspotsAreHitByTheirScreenRectanglesEdgesIncluded)
+{
+	CVorn2DOverlayNode* overlay =
+		new CVorn2DOverlayNode(Manager->getRootSceneNode(), Manager, 5, nullptr, nullptr);
+	overlay->drop();
+	overlay->setName("button");
+	overlay->PixelMode = true;
+	const s32 rect[4] = {100, 100, 50, 40};
+	for (u32 i = 0; i < 4; ++i)
+		overlay->PixelRect[i] = rect[i];
+	CVornHotspotNode* hotspot = new CVornHotspotNode(Manager->getRootSceneNode(), Manager, 6, {0, 0, 0});
+	hotspot->drop();
+	hotspot->setName("spot");
+	attach(overlay);
+	attach(hotspot);
+	frame();
+	const core::position2di spot = screenOf({0, 0, 0});
+	const struct
+	{
+		core::position2di At;
+		const char* Hit;
+	} cases[] = {
+		{{100, 100}, "button"}, {{150, 140}, "button"}, {{151, 120}, nullptr}, {{99, 120}, nullptr},
+		{spot, "spot"}, {spot + core::position2di(32, 32), "spot"}, {spot - core::position2di(1, 0), nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::to_string(c.At.X) + "," + std::to_string(c.At.Y));
+		Log = SActionLog();
+		postMouse(EMIE_LMOUSE_LEFT_UP, c.At);
+		frame();
+		ASSERT_EQ(Log.count(), c.Hit ? 1u : 0u);
+		if (c.Hit)
+			EXPECT_EQ(Log.CurrentNodes[0], c.Hit);
+	}
+
+	// Behind the camera a hotspot has no rectangle.
+	hotspot->setPosition({0, 0, -40});
+	frame();
+	Log = SActionLog();
+	postMouse(EMIE_LMOUSE_LEFT_UP, spot);
+	frame();
+	EXPECT_EQ(Log.count(), 0u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "actions/CTDActionHandler.h"
 #include "behaviours/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
+#include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "platform/CManualClock.h"
 #include "scene/CVornSceneManagerExtension.h"
@@ -135,6 +136,32 @@ TEST_F(MouseMoveBehaviourTest, WithoutACursorControlNothingHappens)
 	poll();
 	EXPECT_EQ(Enter.count(), 0u);
 	EXPECT_EQ(blind->getNode(), Node);
+}
+
+TEST_F(MouseMoveBehaviourTest, AnOverlayIsEnteredAndLeftByItsScreenRectangle)
+{
+	CVorn2DOverlayNode* overlay = new CVorn2DOverlayNode(Manager->getRootSceneNode(), Manager, 9, nullptr, Cursor);
+	overlay->drop();
+	overlay->setName("label");
+	overlay->PixelMode = true;
+	Node->removeAnimators();
+	Behaviour = new CVornAnimatorOnMouseMove(Manager, Cursor);
+	CTDActionHandler* enter = countingList(Enter);
+	CTDActionHandler* leave = countingList(Leave);
+	Behaviour->getEnterAction().set(enter);
+	Behaviour->getLeaveAction().set(leave);
+	enter->drop();
+	leave->drop();
+	overlay->addAnimator(Behaviour);
+	Behaviour->drop();
+	poll();
+	Cursor->setPosition(228, 164); // the default pixel rectangle's far corner
+	poll();
+	ASSERT_EQ(Enter.count(), 1u);
+	EXPECT_EQ(Enter.CurrentNodes[0], "label");
+	Cursor->setPosition(229, 164);
+	poll();
+	EXPECT_EQ(Leave.count(), 1u);
 }
 
 } // namespace

@@ -125,6 +125,10 @@ TEST(ScriptedPresentationTest, HandlersMoveSwitchCountAndDraw)
 		"time": 650,
 		"console": ["script ready", "click 0 at 20,30", "click 1 at 100,90",
 			"Script node handle is not in the current scene", "Could not get property, provided scene node is invalid."],
+		"nodes": [
+			{"name": "door", "type": "fcam", "position": [0.0, 0.0, -10.0], "visible": true},
+			{"name": "far", "type": "fmsh", "position": [0.0, 0.0, 5.0], "visible": true}
+		],
 		"variables": [
 			{"name": "Frames", "type": "integer", "value": 40},
 			{"name": "Moves", "type": "integer", "value": 3},

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace tandril;
 using namespace tandril::test;
@@ -74,6 +75,15 @@ TEST_F(RunCommandTest, TwoRunsDrawTheSameFrames)
 	EXPECT_EQ(report["frames"], 8);
 	EXPECT_EQ(report["time"], 116);
 	EXPECT_TRUE(report["console"].is_array());
+	// The scene's nodes, depth-first, with absolute positions.
+	ASSERT_TRUE(report["nodes"].is_array());
+	std::map<std::string, nlohmann::json> nodes;
+	for (const nlohmann::json& node : report["nodes"])
+		nodes[node["name"].get<std::string>()] = node;
+	ASSERT_EQ(nodes.count("eye"), 1u);
+	EXPECT_EQ(nodes["eye"]["type"], "fcam");
+	EXPECT_EQ(nodes["eye"]["position"], nlohmann::json::array({0.0, 0.0, -2.0}));
+	EXPECT_EQ(nodes["eye"]["visible"], true);
 }
 
 TEST_F(RunCommandTest, EscapeFromTheInputClosesThePresentation)

@@ -236,6 +236,35 @@ std::string currentSceneName(const CPlayer& player)
 	return "";
 }
 
+// Engine and document node types alike are four characters, the first in the
+// lowest byte.
+std::string typeName(u32 type)
+{
+	std::string name;
+	for (u32 i = 0; i < 4; ++i)
+	{
+		const char c = char((type >> (8 * i)) & 0xFF);
+		name += (c >= 32 && c < 127) ? c : '?';
+	}
+	return name;
+}
+
+// The nodes under node, depth-first in child order.
+void listNodes(const scene::ISceneNode* node, json& nodes)
+{
+	for (const scene::ISceneNode* child : node->getChildren())
+	{
+		const core::vector3df position = child->getAbsolutePosition();
+		json entry = json::object();
+		entry["name"] = child->getName();
+		entry["type"] = typeName(u32(child->getType()));
+		entry["position"] = json::array({position.X, position.Y, position.Z});
+		entry["visible"] = child->isVisible();
+		nodes.push_back(entry);
+		listNodes(child, nodes);
+	}
+}
+
 bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u32 framesDrawn, std::string& error)
 {
 	json report = json::object();
@@ -244,6 +273,10 @@ bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u
 	scene::ISceneManager* manager = player.getCurrentSceneManager();
 	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
 	report["camera"] = camera ? json(camera->getName()) : json();
+	json nodes = json::array();
+	if (manager)
+		listNodes(manager->getRootSceneNode(), nodes);
+	report["nodes"] = nodes;
 	report["frames"] = framesDrawn;
 	// The virtual time of the last frame drawn.
 	report["time"] = framesDrawn > 0 ? CHeadlessRun::frameTime(framesDrawn - 1) : 0;
