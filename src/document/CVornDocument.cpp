@@ -86,7 +86,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 	// The embedded files follow the document chunk but must be known before
 	// any node refers to them.
 	reader->skipChunk();
-	if (reader->readChunkHeader() == EVCT_EMBEDDED_FILES)
+	if (!reader->isAtEnd() && reader->readChunkHeader() == EVCT_EMBEDDED_FILES)
 		registerEmbeddedFiles(reader);
 	reader->rewind();
 	reader->readHeader(version);
@@ -119,6 +119,8 @@ s32 CVornDocument::load(io::IReadFile* file)
 			break;
 		}
 	}
+	FirstDamage = reader->getFirstDamage();
+	DamageCount = reader->getDamageCount();
 	reader->drop();
 
 	if (StartSceneIndex >= getSceneCount())

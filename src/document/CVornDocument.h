@@ -8,6 +8,8 @@
 #include <irrArray.h>
 #include <irrString.h>
 
+#include <string>
+
 namespace irr
 {
 class IrrlichtDevice;
@@ -100,6 +102,11 @@ public:
 	const CVornTypeRegistry& getTypes() const { return Types; }
 	CVornTypeRegistry& getTypes() { return Types; }
 
+	//! What the last load() met that was cut short or skipped: the first
+	//! place as "offset N: what" (empty for an intact document) and how many.
+	const std::string& getFirstDamage() const { return FirstDamage; }
+	irr::u32 getDamageCount() const { return DamageCount; }
+
 private:
 	void registerEmbeddedFiles(CVornDeserializer* reader);
 	void registerEmbeddedFile(CVornDeserializer* reader, SEmbeddedFile& entry, irr::s32 entryEnd);
@@ -118,6 +125,8 @@ private:
 	//! Every record type, filled by registerVornTypes; the readers create
 	//! nodes, behaviours and actions through it.
 	CVornTypeRegistry Types;
+	std::string FirstDamage;
+	irr::u32 DamageCount = 0;
 };
 
 } // namespace tandril

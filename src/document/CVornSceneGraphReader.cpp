@@ -14,6 +14,8 @@
 #include <ISceneManager.h>
 #include <ISceneNode.h>
 
+#include <string>
+
 
 using namespace irr;
 
@@ -54,6 +56,9 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 	const s32 end = reader->getChunkEnd();
 	if (!parent || depth > MaxNodeDepth)
 	{
+		if (depth > MaxNodeDepth)
+			reader->reportDamage(reader->getFile()->getPos() - CVornDeserializer::ChunkHeaderSize, "node records nested deeper than " +
+				std::to_string(MaxNodeDepth) + " levels skipped");
 		reader->skipChunk();
 		return;
 	}

@@ -94,6 +94,7 @@ bool CVornDeserializer::readHeader(c8* version)
 
 u16 CVornDeserializer::readChunkHeader()
 {
+	const long start = getPosition();
 	u8 tagBytes[2];
 	readRaw(tagBytes, sizeof(tagBytes));
 	const u16 tag = static_cast<u16>(tagBytes[0] | (tagBytes[1] << 8));
@@ -101,6 +102,13 @@ u16 CVornDeserializer::readChunkHeader()
 	// Computed wide: a huge length must not wrap around to a small end.
 	const s64 end = static_cast<s64>(getPosition()) + ChunkLength;
 	ChunkEnd = static_cast<s32>(std::min<s64>(end, std::numeric_limits<s32>::max()));
+	if (ChunkLength < 0)
+		reportDamage(start, "chunk " + std::to_string(tag) + " has the negative length " +
+			std::to_string(ChunkLength) + "; read as empty");
+	else if (end > getFileSize())
+		reportDamage(start, "chunk " + std::to_string(tag) + " of length " + std::to_string(ChunkLength) +
+			" runs past the end of the document at " + std::to_string(getFileSize()) +
+			"; read as far as it goes");
 	return tag;
 }
 
@@ -293,7 +301,20 @@ void CVornDeserializer::readRaw(void* buffer, u32 count)
 		got = 0;
 	const u32 filled = std::min(static_cast<u32>(got), count);
 	if (filled < count)
+	{
 		std::memset(static_cast<u8*>(buffer) + filled, 0, count - filled);
+		reportDamage(getPosition(), "the document ends inside a field; " + std::to_string(count - filled) +
+			" missing byte(s) read as zeros");
+	}
+}
+
+void CVornDeserializer::reportDamage(long offset, const std::string& what)
+{
+	if (offset <= LastDamageOffset)
+		return;
+	LastDamageOffset = offset;
+	if (DamageCount++ == 0)
+		FirstDamage = "offset " + std::to_string(offset) + ": " + what;
 }
 
 void CVornDeserializer::seekTo(long position)

@@ -11,6 +11,8 @@
 #include <vector2d.h>
 #include <vector3d.h>
 
+#include <string>
+
 namespace irr
 {
 class IrrlichtDevice;
@@ -143,6 +145,16 @@ public:
 	//! Moves to position unless that lies behind the current position.
 	void seekForwardTo(irr::s32 position);
 
+	//! Records that the reading met damage at offset (what was cut short or
+	//! skipped there). Only the first is kept in words; a place at or before
+	//! the last one recorded is not counted again, so rereading a span after
+	//! rewind() adds nothing.
+	void reportDamage(long offset, const std::string& what);
+
+	//! The first damage met, as "offset N: what"; empty for an intact read.
+	const std::string& getFirstDamage() const { return FirstDamage; }
+	irr::u32 getDamageCount() const { return DamageCount; }
+
 private:
 	//! The string rule; false when target was left unchanged.
 	bool readStringInto(irr::core::stringc& target);
@@ -165,6 +177,9 @@ private:
 	irr::s32 ChunkEnd;
 	//! Not owned; outlives the reading.
 	const CVornTypeRegistry* Types = nullptr;
+	std::string FirstDamage;
+	irr::u32 DamageCount = 0;
+	long LastDamageOffset = -1;
 };
 
 } // namespace tandril

@@ -78,6 +78,22 @@ std::vector<std::uint8_t> published(const std::vector<std::uint8_t>& document, s
 		.bytes();
 }
 
+//! A 3D scene whose graph nests count node records, each the only child of
+//! the one before.
+std::vector<std::uint8_t> nestedNodes(int count)
+{
+	constexpr std::int32_t NodeFields = 54;
+	constexpr std::int32_t NodeChunk = 6 + NodeFields;
+	const std::int32_t graph = count * NodeChunk;
+	const std::int32_t scene = 4 + 6 + graph;
+	CByteBuilder builder;
+	builder.header("vorn", "0220").chunkHeader(1, 6 + scene).chunkHeader(2, scene).s32(0).chunkHeader(8, graph);
+	for (int level = 0; level < count; ++level)
+		builder.chunkHeader(9, NodeFields + (count - 1 - level) * NodeChunk)
+			.text("unkn").s32(level).string("r").fill(36, 0).u8(1).s32(1);
+	return builder.bytes();
+}
+
 struct SDumpCase
 {
 	const char* Name;
@@ -152,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Table, DumpCommandTest,
 		SDumpCase{"TooShort", cut(goodDocument(), 8), 1, "too short for a document header"},
 		SDumpCase{"TrailerReachingIntoItself", published(goodDocument(), 217), 1,
 			"the executable trailer places the document (offset 100, 217 bytes) outside"},
+		SDumpCase{"NestedAsDeepAsTheLoaderReads", nestedNodes(200), 0, "id 199, name \"r\"\nwell-formed\n"},
+		SDumpCase{"NestedTenThousandDeep", nestedNodes(10000), 1,
+			"error at offset 16114: chunk 9: nested deeper than 272 levels; its children are not listed"},
 		SDumpCase{"TrailerOverflowing", published(goodDocument(), 0xFFFFFFF0u), 1,
 			"the executable trailer places the document"}),
 	[](const ::testing::TestParamInfo<SDumpCase>& info) { return std::string(info.param.Name); });

@@ -274,3 +274,64 @@ TEST(InspectCommandTest, ShowsEachNodesBehavioursWithTheirSettingsAndLists)
 }
 
 } // namespace
+
+namespace
+{
+
+//! A scene whose root holds count dummy nodes, each the only child of the
+//! one before.
+Bytes nestedDocument(int count)
+{
+	Bytes nodes;
+	for (int level = count; level > 0; --level)
+		nodes = F::node("zzzz", level, "n", {}, {}, {1, 1, 1}, true, 0, nodes);
+	return F::document(0, F::settings("Deep"),
+		{F::scene3D("Deep", 0xFF000000, {0, 0, -10}, {}, F::root(nodes))});
+}
+
+Bytes cutTo(Bytes bytes, std::size_t size)
+{
+	bytes.resize(size);
+	return bytes;
+}
+
+TEST(InspectCommandTest, ReportsADamagedDocumentWithTheFirstPlaceAndFails)
+{
+	CTemporaryDirectory directory;
+	const Bytes intact = handWrittenDocument();
+	struct SCase
+	{
+		const char* Name;
+		Bytes Content;
+		//! Empty for an intact document.
+		std::string Damage;
+	};
+	const SCase cases[] = {
+		{"intact", intact, ""},
+		{"nestedAsDeepAsRead", nestedDocument(250), ""},
+		{"cutInTheMiddle", cutTo(intact, intact.size() / 2),
+			"runs past the end of the document at " + std::to_string(intact.size() / 2) + "; read as far as it goes"},
+		{"cutInsideAField", cutTo(handWrittenDocument(), 20), "offset 12: chunk 1 of length"},
+		{"nestedTooDeep", nestedDocument(300), "node records nested deeper than 256 levels skipped"},
+	};
+	for (const SCase& c : cases)
+	{
+		const SRun run = inspect({directory.write(c.Name, c.Content), "--json"});
+		if (c.Damage.empty())
+		{
+			EXPECT_EQ(run.Code, 0) << c.Name << ": " << run.Err;
+			EXPECT_EQ(run.Err.find("damaged"), std::string::npos) << c.Name << ": " << run.Err;
+			EXPECT_FALSE(json::parse(run.Out).contains("damage")) << c.Name;
+			continue;
+		}
+		EXPECT_EQ(run.Code, 1) << c.Name;
+		EXPECT_NE(run.Err.find("damaged, loaded as far as it goes: offset "), std::string::npos) << c.Name << ": " << run.Err;
+		EXPECT_NE(run.Err.find(c.Damage), std::string::npos) << c.Name << ": " << run.Err;
+		const json report = json::parse(run.Out);
+		EXPECT_EQ(report["result"], 0) << c.Name;
+		EXPECT_NE(report["damage"]["first"].get<std::string>().find(c.Damage), std::string::npos) << c.Name;
+		EXPECT_GE(report["damage"]["count"].get<int>(), 1) << c.Name;
+	}
+}
+
+} // namespace

@@ -367,8 +367,16 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 		reportError(headerOffset, depth + 1, "chunk " + std::to_string(tag) + ": " + fields.Error);
 		return;
 	}
-	if (descend)
-		printChildren(fields.Position, childEnd, childContext, depth + 1, childNodeType);
+	if (!descend)
+		return;
+	if (depth + 1 >= MaxDepth)
+	{
+		reportError(headerOffset, depth + 1,
+			"chunk " + std::to_string(tag) + ": nested deeper than " + std::to_string(MaxDepth) +
+				" levels; its children are not listed (the player skips node records this deep)");
+		return;
+	}
+	printChildren(fields.Position, childEnd, childContext, depth + 1, childNodeType);
 }
 
 void CChunkTreePrinter::printLine(int depth, const std::string& text)

@@ -42,6 +42,11 @@ public:
 
 	std::size_t getErrorCount() const { return ErrorCount; }
 
+	//! Chunk nesting below which nothing is listed: the loader's node depth
+	//! bound plus the levels above and inside a node record. The printer
+	//! recurses per level, so this bound also keeps its stack small.
+	static constexpr int MaxDepth = 256 + 16;
+
 private:
 	//! The children of the span [begin, end) in the given context; nodeType
 	//! is the type of the enclosing node record, if any.

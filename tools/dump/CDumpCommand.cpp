@@ -25,8 +25,9 @@ const char Usage[] =
 	"\n"
 	"Prints the chunk tree of a document, or of the document inside a published\n"
 	"presentation program: each chunk's file offset, tag, name and payload length,\n"
-	"and every framing error with its offset. Exits with 0 for a well-formed\n"
-	"document, 1 otherwise.\n";
+	"and every framing error with its offset. Chunks nested deeper than 272\n"
+	"levels are not listed; the listing says where it stopped, and that counts\n"
+	"as an error. Exits with 0 for a well-formed document, 1 otherwise.\n";
 
 } // namespace
 

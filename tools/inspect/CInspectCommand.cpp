@@ -22,7 +22,9 @@ namespace
 
 const char Usage[] = "usage: tandril inspect FILE [--json]\n\n"
 					 "Loads a document, or the document inside a presentation program, with the\n"
-					 "player's loader (null renderer) and prints what was loaded.\n";
+					 "player's loader (null renderer) and prints what was loaded. A damaged\n"
+					 "document (cut short, or with parts the loader skips) is reported with the\n"
+					 "first place of damage on the error stream and exits with 1.\n";
 
 const char* reasonFor(s32 result)
 {
@@ -135,6 +137,9 @@ int runInspectCommand(int argc, char** argv)
 	}
 	report["result"] = result;
 	report["reason"] = reason;
+	const bool damaged = result == CVornDocument::ELR_LOADED && document->getDamageCount() > 0;
+	if (damaged)
+		report["damage"] = {{"first", document->getFirstDamage()}, {"count", document->getDamageCount()}};
 	if (result == CVornDocument::ELR_LOADED)
 		report.update(CDocumentReport::describe(*document));
 
@@ -144,10 +149,13 @@ int runInspectCommand(int argc, char** argv)
 		CDocumentReport::printText(report, std::cout);
 	if (result != CVornDocument::ELR_LOADED)
 		std::cerr << "tandril inspect: " << path << ": " << reason << "\n";
+	if (damaged)
+		std::cerr << "tandril inspect: " << path << ": damaged, loaded as far as it goes: "
+				  << document->getFirstDamage() << " (" << document->getDamageCount() << " place(s) in all)\n";
 
 	document->drop();
 	device->drop();
-	return result == CVornDocument::ELR_LOADED ? 0 : 1;
+	return result == CVornDocument::ELR_LOADED && !damaged ? 0 : 1;
 }
 
 } // namespace tandril::tools

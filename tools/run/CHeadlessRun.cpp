@@ -377,6 +377,9 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 			error = "no window could be opened";
 			ok = false;
 		}
+		if (ok && player.getDocument() && player.getDocument()->getDamageCount() > 0)
+			log << "warning: damaged document, loaded as far as it goes: " << player.getDocument()->getFirstDamage()
+				<< " (" << player.getDocument()->getDamageCount() << " place(s) in all)\n";
 		if (ok && !options.Scene.empty())
 		{
 			CVornDocument* document = player.getDocument();
