@@ -18,6 +18,7 @@
 #include "format/CVornTypeRegistry.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
+#include "nodes/CVornLightSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
@@ -48,6 +49,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_SKY_BOX, "fsky", &CVornSkyBoxSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_DUMMY_TRANSFORMATION, "fdyt", &CVornDummyTransformationSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_CAMERA, "fcam", &CVornCameraSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_LIGHT, "flgh", &CVornLightSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
