@@ -170,7 +170,7 @@ TEST_F(NodeRecordTest, RecordsOfTypesNotCreatedPassTheirChildrenToTheNearestCrea
 {
 	// Unknown types and the types whose node classes this player does not
 	// build yet behave alike: payload, materials and behaviours skipped.
-	for (const char* type : {"abcd", "fanm", "fbll", "fpth", "hspt", "f2do", "f3ds"})
+	for (const char* type : {"abcd", "fanm", "fpth", "hspt", "f2do", "f3ds"})
 	{
 		SCOPED_TRACE(type);
 		manager()->clear();

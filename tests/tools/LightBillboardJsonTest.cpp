@@ -64,3 +64,18 @@ TEST(LightBillboardJsonTest, LightPayloadByNameAndItsDefaults)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(LightBillboardJsonTest, BillboardPayloadWithItsFlagBits)
+{
+	CByteBuilder bytes;
+	bytes.f32(-1.f).f32(-1.f).f32(-1.f).f32(1.f).f32(1.f).f32(1.f);
+	bytes.f32(8.f).f32(10.f);
+	bytes.u8(2);
+	expectBothWays(EVNT_BILLBOARD,
+		R"({"Box": {"MinEdge": [-1, -1, -1], "MaxEdge": [1, 1, 1]}, "Width": 8, "Flags": 2})", bytes);
+}
+
+} // namespace
