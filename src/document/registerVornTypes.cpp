@@ -8,6 +8,7 @@
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
+#include "behaviours/CVornAnimatorRotation.h"
 #include "behaviours/CVornAnimatorTimer.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "document/CVorn3DScene.h"
@@ -59,6 +60,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE, "OnMouseMove", &CVornAnimatorOnMouseMove::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_TIMER, "Timer", &CVornAnimatorTimer::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,

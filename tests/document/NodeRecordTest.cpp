@@ -1,5 +1,6 @@
 // Node, material and behaviour records read from fixtures assembled from the
 // record layouts byte by byte.
+#include "behaviours/CVornAnimatorRotation.h"
 #include "format/CVornDeserializer.h"
 #include "document/RecordBytes.h"
 #include "nodes/CVornCameraSceneNode.h"
@@ -192,7 +193,7 @@ TEST_F(NodeRecordTest, RecordsOfTypesNotCreatedPassTheirChildrenToTheNearestCrea
 	}
 }
 
-TEST_F(NodeRecordTest, BehaviourRecordsAreSkippedAndTheRecordReadsOn)
+TEST_F(NodeRecordTest, EngineAnimatorsAreSkippedOwnBehavioursReadAndTheRecordReadsOn)
 {
 	CByteBuilder engineAnimator;
 	engineAnimator.s32(7);
@@ -204,7 +205,10 @@ TEST_F(NodeRecordTest, BehaviourRecordsAreSkippedAndTheRecordReadsOn)
 
 	scene::ISceneNode* parent = manager()->getSceneNodeFromName("parent");
 	ASSERT_NE(parent, nullptr);
-	EXPECT_TRUE(parent->getAnimators().empty());
+	ASSERT_EQ(parent->getAnimators().size(), 1u);
+	auto* rotation = dynamic_cast<CVornAnimatorRotation*>(*parent->getAnimators().begin());
+	ASSERT_NE(rotation, nullptr);
+	EXPECT_EQ(rotation->getRotation(), core::vector3df(1.f, 2.f, 3.f));
 	scene::ISceneNode* read = manager()->getSceneNodeFromName("child");
 	ASSERT_NE(read, nullptr);
 	EXPECT_EQ(read->getParent(), parent);

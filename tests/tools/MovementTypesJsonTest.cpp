@@ -1,8 +1,9 @@
-// JSON forms of the light and billboard node payloads: hand-written JSON
+// JSON forms of the light, billboard and movement types: hand-written JSON
 // against hand-assembled bytes, and back again.
 #include "json/CJsonText.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
+#include "behaviours/EVornBehaviourType.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CByteBuilder.h"
 
@@ -47,7 +48,7 @@ void expectBothWays(u32 type, const char* text, const CByteBuilder& expected)
 	EXPECT_EQ(again.encodeRecord(EVRF_NODE, type), bytes);
 }
 
-TEST(LightBillboardJsonTest, LightPayloadByNameAndItsDefaults)
+TEST(MovementTypesJsonTest, LightPayloadByNameAndItsDefaults)
 {
 	CByteBuilder bytes;
 	bytes.f32(-3.3333333f).f32(-3.3333333f).f32(-3.3333333f).f32(3.3333333f).f32(3.3333333f).f32(3.3333333f);
@@ -68,7 +69,7 @@ TEST(LightBillboardJsonTest, LightPayloadByNameAndItsDefaults)
 namespace
 {
 
-TEST(LightBillboardJsonTest, BillboardPayloadWithItsFlagBits)
+TEST(MovementTypesJsonTest, BillboardPayloadWithItsFlagBits)
 {
 	CByteBuilder bytes;
 	bytes.f32(-1.f).f32(-1.f).f32(-1.f).f32(1.f).f32(1.f).f32(1.f);
@@ -76,6 +77,23 @@ TEST(LightBillboardJsonTest, BillboardPayloadWithItsFlagBits)
 	bytes.u8(2);
 	expectBothWays(EVNT_BILLBOARD,
 		R"({"Box": {"MinEdge": [-1, -1, -1], "MaxEdge": [1, 1, 1]}, "Width": 8, "Flags": 2})", bytes);
+}
+
+} // namespace
+namespace
+{
+
+TEST(MovementTypesJsonTest, RotationBehaviourIsItsRate)
+{
+	CByteBuilder bytes;
+	bytes.f32(0.f).f32(0.5f).f32(0.f);
+	const json behaviour = json::parse(R"({"Rotation": [0, 0.5, 0]})");
+	CNoFiles files;
+	CRecordEncoder encoder(behaviour, files);
+	const std::vector<u8> encoded = encoder.encodeRecord(EVRF_BEHAVIOUR, EVBT_ROTATION);
+	EXPECT_EQ(encoded, bytes.bytes());
+	CRecordDecoder decoder(encoded);
+	EXPECT_EQ(decoder.decodeRecord(EVRF_BEHAVIOUR, EVBT_ROTATION)["Rotation"], json::parse("[0, 0.5, 0]"));
 }
 
 } // namespace
