@@ -97,3 +97,23 @@ TEST(MovementTypesJsonTest, RotationBehaviourIsItsRate)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MovementTypesJsonTest, FlyCircleIsCentreAxisRadiusAndSpeed)
+{
+	CByteBuilder bytes;
+	bytes.f32(1.f).f32(2.f).f32(3.f).f32(0.f).f32(1.f).f32(0.f).f32(5.f).f32(0.001f);
+	const json behaviour = json::parse(R"({"Center": [1, 2, 3], "Radius": 5})");
+	CNoFiles files;
+	CRecordEncoder encoder(behaviour, files);
+	const std::vector<u8> encoded = encoder.encodeRecord(EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE);
+	EXPECT_EQ(encoded, bytes.bytes());
+	CRecordDecoder decoder(encoded);
+	const json decoded = decoder.decodeRecord(EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE);
+	EXPECT_EQ(decoded["Radius"], 5.0);
+	EXPECT_EQ(decoded["Center"], json::parse("[1, 2, 3]"));
+}
+
+} // namespace
