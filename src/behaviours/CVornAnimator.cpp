@@ -23,6 +23,13 @@ u32 CVornAnimator::getRealTime(const scene::ISceneManager* manager)
 	return clock ? clock->getRealTime() : 0;
 }
 
+u32 CVornAnimator::getVirtualTime(const scene::ISceneManager* manager)
+{
+	const CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(manager);
+	const IClock* clock = extension ? extension->getClock() : nullptr;
+	return clock ? clock->getVirtualTime() : 0;
+}
+
 bool CVornAnimator::isEditorMode(scene::ISceneManager* manager)
 {
 	io::IAttributes* parameters = manager ? manager->getParameters() : nullptr;

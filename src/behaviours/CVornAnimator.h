@@ -27,6 +27,9 @@ public:
 	//! (no time) without one.
 	static irr::u32 getRealTime(const irr::scene::ISceneManager* manager);
 
+	//! Virtual time in milliseconds from the clock of manager's extension, the
+	//! time animateNode receives; 0 without one.
+	static irr::u32 getVirtualTime(const irr::scene::ISceneManager* manager);
 	//! True when manager's parameters say "IRR_Editor"; read afresh each time.
 	static bool isEditorMode(irr::scene::ISceneManager* manager);
 

@@ -4,10 +4,12 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
+#include "behaviours/CVornAnimatorRotation.h"
 #include "behaviours/CVornAnimatorTimer.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "document/CVorn3DScene.h"
@@ -16,12 +18,14 @@
 #include "document/CVornSceneGraphReader.h"
 #include "document/SDocumentSettings.h"
 #include "format/CVornTypeRegistry.h"
-#include "nodes/CVornAnimatedMeshSceneNode.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVorn3DSoundSceneNode.h"
+#include "nodes/CVornAnimatedMeshSceneNode.h"
+#include "nodes/CVornBillboardSceneNode.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornDummyTransformationSceneNode.h"
 #include "nodes/CVornHotspotNode.h"
+#include "nodes/CVornLightSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
@@ -56,6 +60,8 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_2D_OVERLAY, "f2do", &CVorn2DOverlayNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_HOTSPOT, "hspt", &CVornHotspotNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_3D_SOUND, "f3ds", &CVorn3DSoundSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_LIGHT, "flgh", &CVornLightSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_BILLBOARD, "fbll", &CVornBillboardSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
@@ -63,6 +69,8 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE, "OnMouseMove", &CVornAnimatorOnMouseMove::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_TIMER, "Timer", &CVornAnimatorTimer::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,

@@ -50,7 +50,7 @@ protected:
 	SActionLog Log;
 };
 
-TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheEventBehavioursAndNothingElse)
+TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheRegisteredBehavioursAndNothingElse)
 {
 	CTestCursor* cursor = new CTestCursor();
 	for (s32 type = 95; type <= 118; ++type)
@@ -58,7 +58,7 @@ TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheEventBehavioursAndNothingElse)
 		SCOPED_TRACE(type);
 		IVornSerializationSupport* payload = reinterpret_cast<IVornSerializationSupport*>(this);
 		scene::ISceneNodeAnimator* behaviour = createAnimatorByType(type, Manager, cursor, &payload);
-		const bool known = type == 107 || type == 108 || type == 110 || type == 111 || type == 112;
+		const bool known = type == 100 || type == 102 || type == 107 || type == 108 || type == 110 || type == 111 || type == 112;
 		ASSERT_EQ(behaviour != nullptr, known);
 		if (!behaviour)
 		{

@@ -1,5 +1,6 @@
 // Node, material and behaviour records read from fixtures assembled from the
 // record layouts byte by byte.
+#include "behaviours/CVornAnimatorRotation.h"
 #include "format/CVornDeserializer.h"
 #include "document/RecordBytes.h"
 #include "nodes/CVornCameraSceneNode.h"
@@ -170,7 +171,7 @@ TEST_F(NodeRecordTest, RecordsOfTypesNotCreatedPassTheirChildrenToTheNearestCrea
 {
 	// Unknown types and the types whose node classes this player does not
 	// build yet behave alike: payload, materials and behaviours skipped.
-	for (const char* type : {"abcd", "fbll", "flgh", "fpth"})
+	for (const char* type : {"abcd", "fpth"})
 	{
 		SCOPED_TRACE(type);
 		manager()->clear();
@@ -192,7 +193,7 @@ TEST_F(NodeRecordTest, RecordsOfTypesNotCreatedPassTheirChildrenToTheNearestCrea
 	}
 }
 
-TEST_F(NodeRecordTest, BehaviourRecordsAreSkippedAndTheRecordReadsOn)
+TEST_F(NodeRecordTest, EngineAnimatorsAreSkippedOwnBehavioursReadAndTheRecordReadsOn)
 {
 	CByteBuilder engineAnimator;
 	engineAnimator.s32(7);
@@ -204,7 +205,10 @@ TEST_F(NodeRecordTest, BehaviourRecordsAreSkippedAndTheRecordReadsOn)
 
 	scene::ISceneNode* parent = manager()->getSceneNodeFromName("parent");
 	ASSERT_NE(parent, nullptr);
-	EXPECT_TRUE(parent->getAnimators().empty());
+	ASSERT_EQ(parent->getAnimators().size(), 1u);
+	auto* rotation = dynamic_cast<CVornAnimatorRotation*>(*parent->getAnimators().begin());
+	ASSERT_NE(rotation, nullptr);
+	EXPECT_EQ(rotation->getRotation(), core::vector3df(1.f, 2.f, 3.f));
 	scene::ISceneNode* read = manager()->getSceneNodeFromName("child");
 	ASSERT_NE(read, nullptr);
 	EXPECT_EQ(read->getParent(), parent);
@@ -390,6 +394,42 @@ TEST_F(MaterialTypeTest, NegativeTypesFallBackToSolidAndAddedTypesAreKept)
 		reader.readChunkHeader();
 		EXPECT_EQ(static_cast<s32>(reader.readMaterial().MaterialType), expected) << stored;
 	}
+}
+
+} // namespace
+
+namespace
+{
+
+class LightRecordTest : public NodeRecordTest
+{
+};
+
+TEST_F(LightRecordTest, LightRecordBecomesALightThatKeepsItsChildren)
+{
+	SNodeFields fields = meshFields("lamp");
+	fields.Type = "flgh";
+	fields.Position[1] = 10.f;
+	CByteBuilder payload;
+	box(payload, -2, 2);
+	payload.s32(0);                              // point
+	payload.f32(1.f).f32(0.f).f32(0.f).f32(1.f); // diffuse
+	payload.f32(1.f).f32(1.f).f32(1.f).f32(1.f); // specular
+	payload.u8(0);                               // no shadows
+	vector3(payload, 0, 0, 1);                   // direction
+	payload.f32(25.f);                           // radius
+	readGraph(record(rootFields(),
+					 {record(fields, {chunk(10, payload), record(meshFields("shade"), {chunk(10, meshPayload({}))})})}));
+
+	auto* lamp = dynamic_cast<scene::ILightSceneNode*>(manager()->getSceneNodeFromName("lamp"));
+	ASSERT_NE(lamp, nullptr);
+	EXPECT_EQ(lamp->getType(), static_cast<scene::ESCENE_NODE_TYPE>(EVNT_LIGHT));
+	EXPECT_EQ(lamp->getPosition(), core::vector3df(0.f, 10.f, 0.f));
+	EXPECT_EQ(lamp->getLightData().Attenuation, core::vector3df(0.f, 0.04f, 0.f));
+	EXPECT_FALSE(lamp->getCastShadow());
+	scene::ISceneNode* shade = manager()->getSceneNodeFromName("shade");
+	ASSERT_NE(shade, nullptr);
+	EXPECT_EQ(shade->getParent(), lamp);
 }
 
 } // namespace

@@ -237,7 +237,7 @@ TEST(InspectCommandTest, ShowsEachNodesBehavioursWithTheirSettingsAndLists)
 	ASSERT_EQ(run.Code, 0) << run.Err;
 	const json report = json::parse(run.Out);
 	const json& button = report["scenes"][0]["nodes"][0];
-	ASSERT_EQ(button["behaviours"].size(), 3u) << "the rotation record is skipped";
+	ASSERT_EQ(button["behaviours"].size(), 4u);
 
 	const json& click = button["behaviours"][0];
 	EXPECT_EQ(click["type"], 107);
@@ -262,7 +262,11 @@ TEST(InspectCommandTest, ShowsEachNodesBehavioursWithTheirSettingsAndLists)
 	EXPECT_EQ(nested[0]["settings"]["VariableName"], "Score");
 	EXPECT_EQ(nested[0]["settings"]["Value"], "0");
 
-	const json& timer = button["behaviours"][2];
+	const json& rotation = button["behaviours"][2];
+	EXPECT_EQ(rotation["kind"], "Rotation");
+	EXPECT_EQ(rotation["settings"]["Rotation"], "0.000000, 1.000000, 0.000000");
+
+	const json& timer = button["behaviours"][3];
 	EXPECT_EQ(timer["kind"], "Timer");
 	EXPECT_EQ(timer["settings"]["IntervalMS"], 750);
 	EXPECT_EQ(timer["settings"]["Action"], nullptr) << "no list";
