@@ -264,6 +264,32 @@ TEST_F(GltfImportTest, StaticGltfBecomesAMeshNodesMesh)
 	document->drop();
 }
 
+TEST_F(GltfImportTest, PlyFilesAreReadZUpAsBefore)
+{
+	// A thin triangle standing 8 units along the file's z axis becomes 8 units tall.
+	CTemporaryDirectory folder;
+	folder.write("post.ply", plyHeader("ascii", "3", "1", "uchar int") + "0 0 0\n1 0 0\n0 0 8\n3 0 1 2\n");
+	const std::string description = folder.write("doc.json", meshDescription("post.ply"));
+	std::vector<u8> bytes;
+	std::ostringstream log;
+	std::string error;
+	ASSERT_TRUE(CDocumentPackage::pack(description, bytes, log, error)) << error;
+	io::IReadFile* file = createReadFile(bytes);
+	CVornDocument* document = new CVornDocument(Device, nullptr);
+	ASSERT_EQ(document->load(file), CVornDocument::ELR_LOADED);
+	file->drop();
+	CVornMeshSceneNode* node = static_cast<CVornMeshSceneNode*>(
+		document->getScene(0)->getSceneManager()->getSceneNodeFromName("m"));
+	ASSERT_NE(node, nullptr);
+	ASSERT_NE(node->getMesh(), nullptr);
+	EXPECT_NEAR(highestVertex(node->getMesh()), 8.f, 1e-4f);
+	const core::aabbox3df box = node->getMesh()->getBoundingBox();
+	EXPECT_NEAR(box.MaxEdge.X, 1.f, 1e-4f);
+	EXPECT_NEAR(box.MinEdge.Z, 0.f, 1e-4f);
+	EXPECT_NEAR(box.MaxEdge.Z, 0.f, 1e-4f);
+	document->drop();
+}
+
 } // namespace
 
 namespace

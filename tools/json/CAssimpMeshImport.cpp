@@ -100,6 +100,24 @@ core::quaternion rotation(const aiQuaternion& q)
 	return result;
 }
 
+//! Documents made with the engine's own PLY loader read PLY files as Z-up
+//! (their y and z swapped); turning the file's axes so that the X mirror
+//! below yields (x, z, y) keeps those documents' meshes upright.
+void makeZUp(const aiScene* scene)
+{
+	auto turn = [](aiVector3D& v) { v = aiVector3D(-v.x, v.z, v.y); };
+	for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+	{
+		aiMesh* mesh = scene->mMeshes[m];
+		for (unsigned v = 0; v < mesh->mNumVertices; ++v)
+		{
+			turn(mesh->mVertices[v]);
+			if (mesh->mNormals)
+				turn(mesh->mNormals[v]);
+		}
+	}
+}
+
 std::string baseName(const std::string& path)
 {
 	const size_t slash = path.find_last_of("/\\");
@@ -207,6 +225,8 @@ const aiScene* CAssimpMeshImport::read(const std::string& path, unsigned flags, 
 	}
 	if (!checkCounts(scene, error))
 		return nullptr;
+	if (extension == ".ply")
+		makeZUp(scene);
 	return scene;
 }
 
