@@ -3,6 +3,7 @@
 #include "format/IVornSerializationSupport.h"
 
 #include <cstring>
+#include <memory>
 
 using namespace irr;
 
@@ -56,12 +57,14 @@ bool CVornTypeRegistry::describe(IVornRecordFields& fields, E_VORN_RECORD_FAMILY
 	}
 	// An object's field list is bound to its members: a new object's values
 	// are the fallbacks.
-	IReferenceCounted* object = entry->Create ? entry->Create(SVornCreation{}) : nullptr;
-	IVornSerializationSupport* payload = dynamic_cast<IVornSerializationSupport*>(object);
+	// The tool's field walkers report errors by throwing, so the object is
+	// released by its holder on every way out.
+	auto release = [](IReferenceCounted* o) { o->drop(); };
+	std::unique_ptr<IReferenceCounted, decltype(release)> object(
+		entry->Create ? entry->Create(SVornCreation{}) : nullptr, release);
+	IVornSerializationSupport* payload = dynamic_cast<IVornSerializationSupport*>(object.get());
 	if (payload)
 		payload->describe(fields);
-	if (object)
-		object->drop();
 	return payload != nullptr;
 }
 

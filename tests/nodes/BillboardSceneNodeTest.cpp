@@ -145,6 +145,7 @@ TEST_F(BillboardSceneNodeTest, CloneKeepsSizeMaterialAndFlagsButNotTheColours)
 {
 	CVornBillboardSceneNode* billboard = createBillboard();
 	manager()->getRootSceneNode()->addChild(billboard);
+	billboard->drop(); // the root holds it now, and the clone below joins it there
 	billboard->setPosition(core::vector3df(4.f, 5.f, 6.f));
 	billboard->setSize(core::dimension2d<f32>(10.f, 20.f));
 	billboard->setVertical(true);
