@@ -7,11 +7,12 @@ namespace scene
 {
 class ISceneManager;
 }
-namespace carve
+} // namespace irr
+
+namespace tandril::carve
 {
 class CarveServices;
 }
-} // namespace irr
 
 namespace audrel
 {
@@ -33,7 +34,7 @@ struct STDActionContext
 	//! The player: scenes, the active camera, the variables.
 	ITDControlInterface* Control = nullptr;
 	audrel::ISoundEngine* SoundEngine = nullptr;
-	irr::carve::CarveServices* Services = nullptr;
+	tandril::carve::CarveServices* Services = nullptr;
 };
 
 } // namespace tandril

@@ -13,11 +13,6 @@
 namespace irr
 {
 class IrrlichtDevice;
-class IScriptEngine;
-namespace carve
-{
-class CCarveServices;
-}
 namespace io
 {
 class IReadFile;
@@ -34,6 +29,15 @@ class ICameraSceneNode;
 class ITriangleSelector;
 } // namespace scene
 } // namespace irr
+
+namespace tandril
+{
+class IScriptEngine;
+}
+namespace tandril::carve
+{
+class CCarveServices;
+}
 
 namespace audrel
 {
@@ -116,7 +120,7 @@ public:
 	irr::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 	CVornDocument* getDocument() const { return Document; }
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
-	irr::carve::CCarveServices* getServices() const { return Services; }
+	tandril::carve::CCarveServices* getServices() const { return Services; }
 	irr::u32 getVariableCount() const { return Variables.getCount(); }
 	//! The variable at index in the store's order, or null.
 	ITDVariable* getVariableByIndex(irr::u32 index) const { return Variables.getByIndex(index); }
@@ -139,7 +143,7 @@ public:
 	};
 	void setScriptHandler(EScriptHandler handler, const irr::c8* name);
 	const irr::core::stringc& getScriptHandler(EScriptHandler handler) const;
-	irr::IScriptEngine* getScriptEngine() const { return ScriptEngine; }
+	tandril::IScriptEngine* getScriptEngine() const { return ScriptEngine; }
 	//! True only while the frame handler runs: script drawing works only then.
 	bool isInFrameCallback() const { return InFrameCallback; }
 
@@ -169,9 +173,9 @@ private:
 	SExecutableTrailer Trailer;
 	irr::io::IReadFile* SelfFile = nullptr;
 	CVornDocument* Document = nullptr;
-	irr::IScriptEngine* ScriptEngine = nullptr;
+	tandril::IScriptEngine* ScriptEngine = nullptr;
 	audrel::ISoundEngine* SoundEngine = nullptr;
-	irr::carve::CCarveServices* Services = nullptr;
+	tandril::carve::CCarveServices* Services = nullptr;
 	IClock* Clock = nullptr;
 	irr::gui::IGUIListBox* DebugConsole = nullptr;
 	bool CloseOnEscape = false;

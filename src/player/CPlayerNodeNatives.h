@@ -1,20 +1,17 @@
 #ifndef TANDRIL_PLAYER_CPLAYERNODENATIVES_H
 #define TANDRIL_PLAYER_CPLAYERNODENATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 //! The player-registered tdb functions of one group; they reach the player
 //! through its single instance and silently return null when they cannot act.
 class CPlayerNodeNatives
 {
 public:
-	static void registerOn(irr::IScriptEngine& engine);
+	static void registerOn(tandril::IScriptEngine& engine);
 };
 
 } // namespace tandril

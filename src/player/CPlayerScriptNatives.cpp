@@ -9,7 +9,7 @@
 namespace tandril
 {
 
-void CPlayerScriptNatives::registerOn(irr::IScriptEngine& engine, CPlayer& player)
+void CPlayerScriptNatives::registerOn(tandril::IScriptEngine& engine, CPlayer& player)
 {
 	engine.setHost(&player);
 	CPlayerNodeNatives::registerOn(engine);

@@ -1,13 +1,10 @@
 #ifndef TANDRIL_PLAYER_CPLAYERSCRIPTNATIVES_H
 #define TANDRIL_PLAYER_CPLAYERSCRIPTNATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 class CPlayer;
 class CScriptNativeCall;
@@ -18,7 +15,7 @@ class CPlayerScriptNatives
 {
 public:
 	//! Registers them and makes the player the engine's host.
-	static void registerOn(irr::IScriptEngine& engine, CPlayer& player);
+	static void registerOn(tandril::IScriptEngine& engine, CPlayer& player);
 
 	//! The player whose engine runs the call, or null outside a player.
 	static CPlayer* playerOf(const CScriptNativeCall& call);

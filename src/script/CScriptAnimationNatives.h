@@ -1,19 +1,16 @@
 #ifndef TANDRIL_SCRIPT_CSCRIPTANIMATIONNATIVES_H
 #define TANDRIL_SCRIPT_CSCRIPTANIMATIONNATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 //! The engine-registered tdb functions of one group.
 class CScriptAnimationNatives
 {
 public:
-	static void registerOn(irr::IScriptEngine& engine);
+	static void registerOn(tandril::IScriptEngine& engine);
 };
 
 } // namespace tandril

@@ -9,7 +9,6 @@ struct SQVM;
 
 namespace irr
 {
-class IScriptEngine;
 namespace io
 {
 class IAttributes;
@@ -19,12 +18,14 @@ class IAttributes;
 namespace tandril
 {
 
+class IScriptEngine;
+
 //! The arguments of the native call in progress, read once through the
 //! engine and released when the native returns.
 class CScriptArguments
 {
 public:
-	CScriptArguments(irr::IScriptEngine& engine, SQVM* vm);
+	CScriptArguments(tandril::IScriptEngine& engine, SQVM* vm);
 	~CScriptArguments();
 
 	CScriptArguments(const CScriptArguments&) = delete;

@@ -5,7 +5,6 @@
 
 namespace irr
 {
-class IScriptEngine;
 namespace io
 {
 class IAttributes;
@@ -15,6 +14,8 @@ class IAttributes;
 namespace tandril
 {
 
+class IScriptEngine;
+
 //! Returns a node or material property to a script in the script form of
 //! its kind.
 class CScriptAttributeResult
@@ -22,7 +23,7 @@ class CScriptAttributeResult
 public:
 	//! Pushes the named attribute; false when the collection lacks it (logged
 	//! as "Property does not exist") or its kind has no script form.
-	static bool push(irr::IScriptEngine& engine, irr::io::IAttributes& attributes, const irr::c8* name);
+	static bool push(tandril::IScriptEngine& engine, irr::io::IAttributes& attributes, const irr::c8* name);
 };
 
 } // namespace tandril

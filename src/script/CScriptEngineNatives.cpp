@@ -9,7 +9,7 @@
 namespace tandril
 {
 
-void CScriptEngineNatives::registerOn(irr::IScriptEngine& engine)
+void CScriptEngineNatives::registerOn(tandril::IScriptEngine& engine)
 {
 	CScriptSceneGraphNatives::registerOn(engine);
 	CScriptPropertyNatives::registerOn(engine);

@@ -1,20 +1,17 @@
 #ifndef TANDRIL_SCRIPT_CSCRIPTENGINENATIVES_H
 #define TANDRIL_SCRIPT_CSCRIPTENGINENATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 //! The eighteen tdb functions an engine registers itself: scene graph,
 //! properties, materials, animation, working directory and sound.
 class CScriptEngineNatives
 {
 public:
-	static void registerOn(irr::IScriptEngine& engine);
+	static void registerOn(tandril::IScriptEngine& engine);
 };
 
 } // namespace tandril

@@ -1,19 +1,16 @@
 #ifndef TANDRIL_SCRIPT_CSCRIPTMATERIALNATIVES_H
 #define TANDRIL_SCRIPT_CSCRIPTMATERIALNATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 //! The engine-registered tdb functions of one group.
 class CScriptMaterialNatives
 {
 public:
-	static void registerOn(irr::IScriptEngine& engine);
+	static void registerOn(tandril::IScriptEngine& engine);
 };
 
 } // namespace tandril

@@ -21,7 +21,7 @@ public:
 	explicit CScriptNativeCall(SQVM* vm);
 
 	//! Null for a VM that no engine with a device made; natives then do nothing.
-	irr::CSquirrelScriptEngine* engine() const { return Engine; }
+	tandril::CSquirrelScriptEngine* engine() const { return Engine; }
 	CScriptArguments& arguments() { return *Arguments; }
 	irr::u32 count() const { return Arguments ? Arguments->count() : 0; }
 
@@ -39,7 +39,7 @@ public:
 	CScriptNativeCall& operator=(const CScriptNativeCall&) = delete;
 
 private:
-	irr::CSquirrelScriptEngine* Engine;
+	tandril::CSquirrelScriptEngine* Engine;
 	CScriptArguments* Arguments = nullptr;
 };
 

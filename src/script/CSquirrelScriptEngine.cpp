@@ -18,7 +18,9 @@
 #include <cstring>
 #include <vector>
 
-namespace irr
+using namespace irr;
+
+namespace tandril
 {
 
 namespace
@@ -410,4 +412,4 @@ void CSquirrelScriptEngine::pushUserPointer(void* pointer)
 	sq_pushuserpointer(VM, pointer);
 }
 
-} // namespace irr
+} // namespace tandril

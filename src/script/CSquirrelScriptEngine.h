@@ -8,7 +8,7 @@ namespace audrel
 class ISoundEngine;
 }
 
-namespace irr
+namespace tandril
 {
 
 //! One Squirrel virtual machine with the standard libraries and, when asked,
@@ -17,7 +17,7 @@ class CSquirrelScriptEngine : public IScriptEngine
 {
 public:
 	//! Borrows the device; takes a reference to the sound engine (may be null).
-	CSquirrelScriptEngine(IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, bool standardLibraries,
+	CSquirrelScriptEngine(irr::IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, bool standardLibraries,
 		bool scriptApi);
 	~CSquirrelScriptEngine() override;
 
@@ -27,30 +27,30 @@ public:
 	//! The engine whose VM this is, or null for a VM no engine made.
 	static CSquirrelScriptEngine* fromVM(SQVM* vm);
 
-	void setSceneManager(scene::ISceneManager* sceneManager) override;
-	scene::ISceneManager* getSceneManager() override;
-	IrrlichtDevice* getDevice() override;
+	void setSceneManager(irr::scene::ISceneManager* sceneManager) override;
+	irr::scene::ISceneManager* getSceneManager() override;
+	irr::IrrlichtDevice* getDevice() override;
 
 	//! Leaves the compiled closure on no stack: true when the text compiles.
-	bool compileScript(const c8* code, const c8* sourceName) override;
-	bool executeScript(const c8* code) override;
-	bool executeFile(io::IReadFile* file) override;
-	bool executeFile(const c8* fileName) override;
+	bool compileScript(const irr::c8* code, const irr::c8* sourceName) override;
+	bool executeScript(const irr::c8* code) override;
+	bool executeFile(irr::io::IReadFile* file) override;
+	bool executeFile(const irr::c8* fileName) override;
 
-	bool callFunction(const c8* name) override;
-	void registerFunction(ScriptNativeFunction function, const c8* name) override;
-	io::IAttributes* getParameters(SQVM* vm) override;
+	bool callFunction(const irr::c8* name) override;
+	void registerFunction(ScriptNativeFunction function, const irr::c8* name) override;
+	irr::io::IAttributes* getParameters(SQVM* vm) override;
 
-	int pushVector3d(f32 x, f32 y, f32 z) override;
-	void pushInt(s32 value) override;
+	int pushVector3d(irr::f32 x, irr::f32 y, irr::f32 z) override;
+	void pushInt(irr::s32 value) override;
 	void pushBool(bool value) override;
-	void pushString(const c8* text) override;
-	void pushFloat(f32 value) override;
+	void pushString(const irr::c8* text) override;
+	void pushFloat(irr::f32 value) override;
 	void pushUserPointer(void* pointer) override;
 
-	bool callFunctionWithInt(const c8* name, s32 value) override;
-	void registerFunctionWithParamCheck(ScriptNativeFunction function, const c8* name, const c8* typeMask,
-		s32 parameterCount) override;
+	bool callFunctionWithInt(const irr::c8* name, irr::s32 value) override;
+	void registerFunctionWithParamCheck(ScriptNativeFunction function, const irr::c8* name, const irr::c8* typeMask,
+		irr::s32 parameterCount) override;
 
 	void setHost(void* host) override { Host = host; }
 	void* getHost() const override { return Host; }
@@ -59,22 +59,22 @@ public:
 	SQVM* getVM() const { return VM; }
 
 	//! Size of the print function's buffer, the terminating zero included.
-	static constexpr u32 PrintBufferSize = 2048;
+	static constexpr irr::u32 PrintBufferSize = 2048;
 
 private:
-	bool runText(const c8* code, u32 length, const c8* sourceName);
-	bool callGlobal(const c8* name, const s32* argument);
-	bool isVector3dInstance(s32 index);
-	void logInformation(const c8* text);
+	bool runText(const irr::c8* code, irr::u32 length, const irr::c8* sourceName);
+	bool callGlobal(const irr::c8* name, const irr::s32* argument);
+	bool isVector3dInstance(irr::s32 index);
+	void logInformation(const irr::c8* text);
 
-	IrrlichtDevice* Device;
+	irr::IrrlichtDevice* Device;
 	audrel::ISoundEngine* SoundEngine;
-	scene::ISceneManager* SceneManager = nullptr;
+	irr::scene::ISceneManager* SceneManager = nullptr;
 	SQVM* VM = nullptr;
 	void* Host = nullptr;
 	bool Quiet = false;
 };
 
-} // namespace irr
+} // namespace tandril
 
 #endif

@@ -8,9 +8,9 @@
 #include <IrrlichtDevice.h>
 #include <audrel/ISoundEngine.h>
 
-namespace irr
-{
-namespace carve
+using namespace irr;
+
+namespace tandril::carve
 {
 
 namespace
@@ -18,9 +18,9 @@ namespace
 
 CarveServices* Current = nullptr;
 
-tandril::CUserSettingsStore userStore()
+CUserSettingsStore userStore()
 {
-	return tandril::CUserSettingsStore(tandril::CUserSettingsStore::getDefaultPath());
+	return CUserSettingsStore(CUserSettingsStore::getDefaultPath());
 }
 
 } // namespace
@@ -52,22 +52,22 @@ CCarveServices::~CCarveServices()
 		Device->drop();
 }
 
-void CCarveServices::setDocument(tandril::CVornDocument* document)
+void CCarveServices::setDocument(CVornDocument* document)
 {
 	Document = document;
 }
 
-tandril::CVornDocument* CCarveServices::getDocument()
+CVornDocument* CCarveServices::getDocument()
 {
 	return Document;
 }
 
-tandril::ITDControlInterface* CCarveServices::getControlInterface()
+ITDControlInterface* CCarveServices::getControlInterface()
 {
 	return ControlInterface;
 }
 
-void CCarveServices::setControlInterface(tandril::ITDControlInterface* control)
+void CCarveServices::setControlInterface(ITDControlInterface* control)
 {
 	ControlInterface = control;
 }
@@ -82,14 +82,14 @@ audrel::ISoundEngine* CCarveServices::getSoundEngine()
 	return SoundEngine;
 }
 
-tandril::IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool noSimulation)
+IPhysicsSimulation* CCarveServices::createPhysicsSimulation(bool noSimulation)
 {
 	if (noSimulation)
 		return nullptr;
 	// The device's timer carries the player's virtual time; a headless run
 	// sets it from its manual clock, so the steps stay reproducible.
-	tandril::CDeviceClock* clock = new tandril::CDeviceClock(Device);
-	tandril::IPhysicsSimulation* simulation = new tandril::CODEPhysicsSimulation(Device, clock);
+	CDeviceClock* clock = new CDeviceClock(Device);
+	IPhysicsSimulation* simulation = new CODEPhysicsSimulation(Device, clock);
 	clock->drop();
 	return simulation;
 }
@@ -130,5 +130,4 @@ bool CCarveServices::writeRegistryString(const c8* keyPath, const c8* valueName,
 	return userStore().writeString(keyPath, valueName, text);
 }
 
-} // namespace carve
-} // namespace irr
+} // namespace tandril::carve

@@ -12,7 +12,7 @@ void CVariableActionTest::SetUp()
 	environment.DeviceFactory = &Factory;
 	Player = new CPlayer(false, true, nullptr, environment);
 	ASSERT_EQ(Player->getDevice(), nullptr);
-	Services = new irr::carve::CCarveServices(nullptr, nullptr);
+	Services = new tandril::carve::CCarveServices(nullptr, nullptr);
 	Services->setControlInterface(Player);
 }
 

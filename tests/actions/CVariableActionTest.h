@@ -39,7 +39,7 @@ protected:
 
 	CNoDevices Factory;
 	CPlayer* Player = nullptr;
-	irr::carve::CCarveServices* Services = nullptr;
+	tandril::carve::CCarveServices* Services = nullptr;
 };
 
 } // namespace tandril::test

@@ -103,7 +103,7 @@ TEST_F(StepTimingTest, WithoutAClockTimeStandsStill)
 
 TEST_F(StepTimingTest, ASimulationOfTheServicesStepsOnTheDeviceTimer)
 {
-	irr::carve::CCarveServices* services = new irr::carve::CCarveServices(Device, nullptr);
+	tandril::carve::CCarveServices* services = new tandril::carve::CCarveServices(Device, nullptr);
 	IPhysicsSimulation* simulation = services->createPhysicsSimulation(false);
 	ASSERT_NE(simulation, nullptr);
 	auto* odeSimulation = dynamic_cast<CODEPhysicsSimulation*>(simulation);

@@ -9,6 +9,7 @@
 #include <irrlicht.h>
 
 using namespace irr;
+using tandril::CSquirrelScriptEngine;
 using tandril::test::CScriptApiTest;
 using tandril::test::SApiCase;
 

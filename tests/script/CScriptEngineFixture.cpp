@@ -37,7 +37,7 @@ void CScriptEngineFixture::SetUp()
 	parameters.EventReceiver = &Log;
 	Device = irr::createDeviceEx(parameters);
 	ASSERT_NE(Device, nullptr);
-	Engine = new irr::CSquirrelScriptEngine(Device, nullptr, true, true);
+	Engine = new tandril::CSquirrelScriptEngine(Device, nullptr, true, true);
 	Log.Lines.clear();
 }
 

@@ -41,7 +41,7 @@ protected:
 
 	CLogRecorder Log;
 	irr::IrrlichtDevice* Device = nullptr;
-	irr::CSquirrelScriptEngine* Engine = nullptr;
+	tandril::CSquirrelScriptEngine* Engine = nullptr;
 };
 
 } // namespace tandril::test

@@ -10,6 +10,7 @@
 #include <irrlicht.h>
 
 using namespace irr;
+using tandril::CSquirrelScriptEngine;
 using tandril::test::CScriptApiTest;
 using tandril::test::SApiCase;
 

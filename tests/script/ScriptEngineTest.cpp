@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace irr;
+using tandril::CSquirrelScriptEngine;
 using tandril::test::CScriptEngineFixture;
 using tandril::test::CTemporaryDirectory;
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace irr;
-using irr::carve::CCarveServices;
-using irr::carve::getServices;
+using tandril::carve::CCarveServices;
+using tandril::carve::getServices;
 
 namespace
 {
@@ -85,8 +85,8 @@ TEST_F(ServicesTest, HoldsTheDeviceAndTheSoundEngineAndHandsOutWhatItWasGiven)
 
 	// Each call makes a new engine of the caller's, for this device.
 	{
-		irr::IScriptEngine* first = services->createScriptEngine(true, true);
-		irr::IScriptEngine* second = services->createScriptEngine(false, false);
+		tandril::IScriptEngine* first = services->createScriptEngine(true, true);
+		tandril::IScriptEngine* second = services->createScriptEngine(false, false);
 		ASSERT_NE(first, nullptr);
 		ASSERT_NE(second, nullptr);
 		EXPECT_NE(first, second);

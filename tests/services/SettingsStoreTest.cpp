@@ -11,7 +11,7 @@
 #include <string>
 
 using namespace irr;
-using irr::carve::CCarveServices;
+using tandril::carve::CCarveServices;
 using tandril::CUserSettingsStore;
 using tandril::test::CTemporaryDirectory;
 
