@@ -2,6 +2,7 @@
 // (the mouse-over behaviour's first list), names that are not plain text,
 // and every registered record type.
 #include "format/CVornTypeRegistry.h"
+#include "format/IVornSerializationSupport.h"
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
 #include "json/CRecordTypes.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -186,6 +188,173 @@ TEST_F(RoundTripTest, UnpackWarnsOfADuplicateNameThatPackWouldRefuse)
 	EXPECT_EQ(files.size(), 2u);
 }
 
+//! The JSON payload of a type with a value other than the default in
+//! every field it can fill without files: each walk over a field list
+//! writes what it was given, so a field that is read or written wrongly
+//! shows as a difference. Files, meshes and scripts are left out.
+class CFilledFields : public IVornRecordFields
+{
+public:
+	explicit CFilledFields(json& target) : Current(&target) {}
+
+	s32 int32(const char* name, s32 fallback) override { return set(name, fallback + 3); }
+	f32 float32(const char* name, f32 fallback) override { return set(name, fallback + 0.5f); }
+	bool bool8(const char* name, bool fallback) override { return set(name, !fallback); }
+	u8 byte8(const char* name, u8 fallback) override { return set(name, u8(fallback + 5)); }
+	u16 uint16(const char* name, u16 fallback) override { return set(name, u16(fallback + 7)); }
+	void reserved() override {}
+	s32 presenceFlag(const char*, s32) override { return 1; }
+	u32 colour(const char* name, u32 fallback) override
+	{
+		const u32 value = fallback ^ 0x10203040u;
+		char text[10];
+		std::snprintf(text, sizeof text, "#%08X", unsigned(value));
+		set(name, std::string(text));
+		return value;
+	}
+	s32 enumeration(const char* name, const SVornEnumValue* values, s32 fallback) override
+	{
+		// The last named value that is not the fallback.
+		const SVornEnumValue* chosen = nullptr;
+		for (const SVornEnumValue* v = values; v && v->Name; ++v)
+			if (v->Value != fallback)
+				chosen = v;
+		if (!chosen)
+			return fallback;
+		set(name, std::string(chosen->Name));
+		return chosen->Value;
+	}
+	u32 fourCC(const char*, u32 fallback) override { return fallback; }
+	core::stringc string(const char* name, const core::stringc& fallback) override
+	{
+		set(name, std::string(fallback.c_str()) + "filled");
+		return core::stringc(fallback + "filled");
+	}
+	void text(const char*) override {}
+	video::ITexture* texture(const char*, video::ITexture* fallback) override { return fallback; }
+	void meshReference(const char*) override {}
+	core::vector2df vector2(const char* name, const core::vector2df& fallback) override
+	{
+		set(name, json::array({fallback.X + 1, fallback.Y + 2}));
+		return fallback + core::vector2df(1, 2);
+	}
+	core::vector3df vector3(const char* name, const core::vector3df& fallback) override
+	{
+		set(name, json::array({fallback.X + 1, fallback.Y + 2, fallback.Z + 3}));
+		return fallback + core::vector3df(1, 2, 3);
+	}
+	core::aabbox3df box(const char* name, const core::aabbox3df& fallback) override
+	{
+		set(name, json{{"MinEdge", {-2, -3, -4}}, {"MaxEdge", {5, 6, 7}}});
+		return fallback;
+	}
+	core::matrix4 matrix(const char* name, const core::matrix4& fallback) override
+	{
+		json values = json::array();
+		for (int i = 0; i < 16; ++i)
+			values.push_back(fallback[i] + f32(i) / 4);
+		set(name, values);
+		return fallback;
+	}
+	video::SColorf colourf(const char* name, const video::SColorf& fallback) override
+	{
+		set(name, json::array({0.25, 0.5, 0.75, 1}));
+		return fallback;
+	}
+	core::quaternion quaternion(const char* name, const core::quaternion& fallback) override
+	{
+		set(name, json::array({0.5, 0.5, 0.5, 0.5}));
+		return fallback;
+	}
+	void object(const char* name, const FFields& fields) override { nested(name, fields); }
+	void repeat(const char* name, u32 count, const FFields& element) override
+	{
+		elements(name, count < 2 ? count : 2, element);
+	}
+	void list(const char* name, const FFields& element) override { elements(name, 2, element); }
+	void packed(const char*, const FFields&) override {}
+	void chunk(u16, const char* name, const FFields& content, bool) override { nested(name, content); }
+	void fieldChunk(u16, const FFields& content, bool) override { content(); }
+	void chunks(u16, const char* name, const FFields& content) override { elements(name, 1, content); }
+	void payload(E_VORN_RECORD_FAMILY family, u32 type) override { CRecordTypes::get().describe(*this, family, type); }
+	void typed(E_VORN_RECORD_FAMILY family, const char* name) override
+	{
+		// The family's first type, whose lists end within a few levels.
+		const CVornTypeRegistry::SEntry* entry = CRecordTypes::get().get(family, 0);
+		set(name, std::string(entry->Name));
+		CRecordTypes::get().describe(*this, family, entry->Type);
+	}
+	void member(IVornSerializationSupport& object) override { object.describe(*this); }
+	void staticMesh(const char*) override {}
+	void embeddedFile(const char*, s32) override {}
+
+private:
+	template <typename T> T set(const char* name, T value)
+	{
+		if (name)
+			(*Current)[name] = value;
+		else
+			*Current = value;
+		return value;
+	}
+
+	//! Records nest in themselves (node records, action lists); the few
+	//! levels below this are enough.
+	static constexpr int MaxDepth = 6;
+
+	void nested(const char* name, const FFields& fields)
+	{
+		if (Depth >= MaxDepth)
+			return;
+		++Depth;
+		json value = json::object();
+		json* saved = Current;
+		Current = &value;
+		fields();
+		Current = saved;
+		--Depth;
+		set(name, value);
+	}
+
+	void elements(const char* name, u32 count, const FFields& element)
+	{
+		if (Depth >= MaxDepth)
+			return;
+		++Depth;
+		json values = json::array();
+		json* saved = Current;
+		for (u32 i = 0; i < count; ++i)
+		{
+			// An element of nothing that can be filled (a texture name) ends
+			// the list.
+			json value;
+			Current = &value;
+			element();
+			if (value.is_null())
+				break;
+			values.push_back(value);
+		}
+		Current = saved;
+		--Depth;
+		set(name, values);
+	}
+
+	json* Current;
+	int Depth = 0;
+};
+
+//! A record of a registered type with every field filled, under "type".
+json filled(E_VORN_RECORD_FAMILY family, const CVornTypeRegistry::SEntry& entry)
+{
+	json record = json::object();
+	CFilledFields fields(record);
+	CRecordTypes::get().describe(fields, family, entry.Type);
+	if (family == EVRF_NODE)
+		return json{{"type", entry.Name}, {"name", entry.Name}, {"payload", record}};
+	record["type"] = entry.Name;
+	return record;
+}
+
 //! One document that holds every registered scene, node, behaviour, action
 //! and metadata entry type, each with its defaults.
 json everyRegisteredType(u32& types)
@@ -254,6 +423,44 @@ TEST_F(RoundTripTest, EveryRegisteredRecordTypeComesBackByteForByte)
 	// The types registered today at least: 2 scenes, 10 nodes, 7 behaviours,
 	// 2 actions, 1 metadata entry.
 	EXPECT_GE(types, 22u);
+}
+
+TEST_F(RoundTripTest, EveryRegisteredRecordTypeWithItsFieldsFilledComesBackByteForByte)
+{
+	const CVornTypeRegistry& registry = CRecordTypes::get();
+	const auto all = [&](E_VORN_RECORD_FAMILY family) {
+		json records = json::array();
+		for (u32 i = 0; i < registry.count(family); ++i)
+			records.push_back(filled(family, *registry.get(family, i)));
+		return records;
+	};
+	json nodes = all(EVRF_NODE);
+	json behaviours = all(EVRF_BEHAVIOUR);
+	behaviours.push_back({{"type", "Timer"}, {"Actions", all(EVRF_ACTION)}});
+	nodes.push_back({{"type", "fdyt"}, {"behaviours", behaviours}});
+	nodes.push_back({{"type", "fmsh"}, {"metadata", all(EVRF_METADATA_ENTRY)}});
+	json scenes = all(EVRF_SCENE);
+	for (u32 i = 0; i < scenes.size(); ++i)
+	{
+		scenes[i]["SceneType"] = scenes[i]["type"];
+		scenes[i].erase("type");
+		scenes[i]["SceneGraph"] = {{{"type", "smng"}, {"children", nodes}}};
+	}
+	const json source = {{"Scenes", scenes}};
+
+	std::vector<u8> document;
+	std::string error;
+	ASSERT_TRUE(pack(source, document, error)) << error;
+	json description;
+	std::vector<std::string> warnings;
+	EXPECT_EQ(unpackAndPack(document, description, warnings), document);
+	EXPECT_TRUE(warnings.empty());
+	// The filled values are read back, not the defaults.
+	const json& unpacked = description["Scenes"][0]["SceneGraph"][0]["children"];
+	for (u32 i = 0; i < registry.count(EVRF_NODE); ++i)
+		for (const auto& field : nodes[i]["payload"].items())
+			if (field.value().is_string() || field.value().is_boolean() || field.value().is_number_integer())
+				EXPECT_EQ(unpacked[i]["payload"][field.key()], field.value()) << nodes[i]["type"] << " " << field.key();
 }
 
 } // namespace
