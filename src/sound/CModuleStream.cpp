@@ -24,6 +24,12 @@ CModuleStream* CModuleStream::open(IFileReader* file)
 	std::vector<unsigned char> bytes(static_cast<size_t>(size));
 	if (file->read(bytes.data(), static_cast<int>(size)) != size)
 		return nullptr;
+	// The header check builds nothing; making a module of bytes that are
+	// none costs a large allocation for every format tried.
+	if (openmpt_probe_file_header(OPENMPT_PROBE_FILE_HEADER_FLAGS_DEFAULT, bytes.data(), bytes.size(), bytes.size(),
+			openmpt_log_func_silent, nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr)
+		!= OPENMPT_PROBE_FILE_HEADER_RESULT_SUCCESS)
+		return nullptr;
 	openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
 		nullptr, openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
 	if (!module)

@@ -1,6 +1,9 @@
 #include "dump/CChunkTreePrinter.h"
 
+#include "dump/CDumpText.h"
+#include "dump/CRecordFieldPrinter.h"
 #include "format/CVornDeserializer.h"
+#include "format/EVornChunkTag.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,36 +23,18 @@ constexpr std::size_t Vector3Size = 12;
 
 std::uint32_t decodeU32(const std::uint8_t* p)
 {
-	return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+	return CDumpText::decodeU32(p);
+}
+
+std::string quote(const std::string& text)
+{
+	return CDumpText::quote(text);
 }
 
 constexpr std::uint32_t makeType(char a, char b, char c, char d)
 {
 	return std::uint32_t(std::uint8_t(a)) | (std::uint32_t(std::uint8_t(b)) << 8) |
 	       (std::uint32_t(std::uint8_t(c)) << 16) | (std::uint32_t(std::uint8_t(d)) << 24);
-}
-
-//! Text for the listing: quoted, non-printable bytes escaped, long texts cut.
-std::string quote(const std::string& text)
-{
-	constexpr std::size_t MaxShown = 60;
-	std::string result = "\"";
-	for (std::size_t i = 0; i < text.size() && i < MaxShown; ++i)
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
-		{
-			result += char(c);
-		}
-		else
-		{
-			char escaped[8];
-			std::snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-			result += escaped;
-		}
-	}
-	result += text.size() > MaxShown ? "\"..." : "\"";
-	return result;
 }
 
 std::string typeName(std::uint32_t type)
@@ -362,6 +347,9 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 	if (!framingError.empty())
 		reportError(headerOffset, depth + 1, framingError);
 
+	if (framingError.empty())
+		printRecordFields(context, tag, begin, end, depth, nodeType);
+
 	if (!fields.ok())
 	{
 		reportError(headerOffset, depth + 1, "chunk " + std::to_string(tag) + ": " + fields.Error);
@@ -377,6 +365,38 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 		return;
 	}
 	printChildren(fields.Position, childEnd, childContext, depth + 1, childNodeType);
+}
+
+void CChunkTreePrinter::printRecordFields(E_CHUNK_CONTEXT context, std::uint16_t tag, std::size_t begin,
+	std::size_t end, int depth, std::uint32_t nodeType)
+{
+	E_VORN_RECORD_FAMILY family = EVRF_STRUCTURE;
+	std::uint32_t type = 0;
+	const bool typed = (context == ECC_NODE && tag == EVCT_BEHAVIOUR) || (context == ECC_METADATA && tag == EVCT_METADATA_ENTRY);
+	if (context == ECC_NODE && tag == EVCT_NODE_PAYLOAD)
+	{
+		family = EVRF_NODE;
+		type = nodeType;
+	}
+	else if (context == ECC_NODE && tag == EVCT_MATERIAL)
+		type = EVRS_MATERIAL;
+	else if (typed && end - begin >= 4)
+	{
+		family = tag == EVCT_BEHAVIOUR ? EVRF_BEHAVIOUR : EVRF_METADATA_ENTRY;
+		type = decodeU32(Data + begin);
+		begin += 4;
+	}
+	else
+		return;
+	CRecordFieldPrinter fields(Data, begin, end, BaseOffset, Types, depth + 1, MaxDepth - depth - 1);
+	if (!fields.print(family, type))
+		return;
+	for (const std::string& line : fields.getLines())
+		Out << line << "\n";
+	if (!fields.getError().empty())
+		reportError(fields.getErrorOffset() - BaseOffset, depth + 1, "chunk " + std::to_string(tag) + ": " + fields.getError());
+	else if (fields.getRemainder() > 0)
+		printLine(depth + 1, "(" + std::to_string(fields.getRemainder()) + " bytes after the fields, skipped by the player)");
 }
 
 void CChunkTreePrinter::printLine(int depth, const std::string& text)

@@ -26,8 +26,10 @@ layouts say where the fields end. The printer descends into:
 - the payload (10) of mesh and sky box nodes (static mesh 14, then its mesh
   buffers 15) and of hotspots (settings 3 and its children);
 - mesh buffers (15) of static and skinned meshes.
-Every other chunk (materials, behaviours with their action lists, the
-payloads of the other node types, joints, ...) is shown as a leaf. */
+The payloads of registered node types, materials, behaviours (with their
+action lists) and metadata entries are listed field by field from their
+types' field lists (CRecordFieldPrinter). Every other chunk (joints, ...)
+is shown as a leaf. */
 class CChunkTreePrinter
 {
 public:
@@ -56,6 +58,11 @@ private:
 	//! known. end may be cut short by its parent; framingError then says so.
 	void printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag, std::size_t headerOffset, std::size_t begin,
 		std::size_t end, int depth, std::uint32_t nodeType, const std::string& framingError);
+
+	//! The fields of a node payload, material, behaviour or metadata entry
+	//! as its type's field list names them, below its chunk line.
+	void printRecordFields(E_CHUNK_CONTEXT context, std::uint16_t tag, std::size_t begin, std::size_t end, int depth,
+		std::uint32_t nodeType);
 
 	void printLine(int depth, const std::string& text);
 	void reportError(std::size_t offset, int depth, const std::string& message);

@@ -25,7 +25,9 @@ const char Usage[] =
 	"\n"
 	"Prints the chunk tree of a document, or of the document inside a published\n"
 	"presentation program: each chunk's file offset, tag, name and payload length,\n"
-	"and every framing error with its offset. Chunks nested deeper than 272\n"
+	"the fields of node payloads, materials, behaviours with their actions and\n"
+	"metadata entries by name (the first 4 elements of a longer list), and every\n"
+	"framing error with its offset. Chunks nested deeper than 272\n"
 	"levels are not listed; the listing says where it stopped, and that counts\n"
 	"as an error. Exits with 0 for a well-formed document, 1 otherwise.\n";
 

@@ -3,12 +3,14 @@
 #include "document/CVornDocument.h"
 #include "json/CAssetLibrary.h"
 #include "json/CDocumentFile.h"
+#include "json/CJsonValues.h"
 #include "json/CMemoryReadFile.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 
 #include <irrlicht.h>
 
+#include <map>
 #include <set>
 
 using namespace irr;
@@ -25,17 +27,64 @@ std::string folderOf(const std::string& path)
 	return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+//! The kind bits of an embedded file's entry; -1 when they are not given
+//! in a form the encoder takes.
+s32 embeddedKind(const json& entry)
+{
+	if (!entry.contains("kind"))
+		return 0;
+	const json& kind = entry["kind"];
+	if (kind.is_number_integer())
+		return kind.get<s32>();
+	if (kind == "texture")
+		return CVornDocument::TextureKind;
+	if (kind == "sound")
+		return CVornDocument::SoundKind;
+	if (kind == "mesh")
+		return CVornDocument::MeshKind;
+	return -1;
+}
+
 //! The names of the textures the description embeds.
 std::set<std::string> embeddedTextureNames(const json& root)
 {
 	std::set<std::string> names;
 	if (!root.is_object() || !root.contains("EmbeddedFiles") || !root["EmbeddedFiles"].is_array())
 		return names;
+	std::string name;
 	for (const json& entry : root["EmbeddedFiles"])
-		if (entry.is_object() && entry.contains("name") && entry["name"].is_string()
-			&& (!entry.contains("kind") || entry["kind"] == "texture" || entry["kind"] == CVornDocument::TextureKind))
-			names.insert(entry["name"].get<std::string>());
+		if (entry.is_object() && entry.contains("name") && CJsonValues::toBytes(entry["name"], name)
+			&& (embeddedKind(entry) == 0 || embeddedKind(entry) == CVornDocument::TextureKind))
+			names.insert(name);
 	return names;
+}
+
+//! The first embedded file whose kind and name an earlier one already has:
+//! the player keeps only one file of a kind under a name, and its names end
+//! at a NUL. False when there
+//! is none; else pointer and message say which.
+bool findDuplicateEmbeddedName(const json& root, std::string& pointer, std::string& message)
+{
+	if (!root.is_object() || !root.contains("EmbeddedFiles") || !root["EmbeddedFiles"].is_array())
+		return false;
+	const json& entries = root["EmbeddedFiles"];
+	std::map<std::pair<s32, std::string>, size_t> seen;
+	std::string name;
+	for (size_t i = 0; i < entries.size(); ++i)
+	{
+		const json& entry = entries[i];
+		if (!entry.is_object() || !entry.contains("name") || !CJsonValues::toBytes(entry["name"], name))
+			continue;
+		const auto [at, added] = seen.emplace(std::make_pair(embeddedKind(entry), name.substr(0, name.find('\0'))), i);
+		if (added)
+			continue;
+		pointer = "/EmbeddedFiles/" + std::to_string(i) + "/name";
+		message = "the name " + entry["name"].dump() + " is already used by /EmbeddedFiles/"
+			+ std::to_string(at->second) + " of the same kind (names end at a NUL); the player keeps only one file of a "
+			"kind per name";
+		return true;
+	}
+	return false;
 }
 
 } // namespace
@@ -52,6 +101,13 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 	if (!source.load(jsonPath))
 	{
 		error = source.error();
+		return false;
+	}
+	std::string pointer;
+	std::string message;
+	if (findDuplicateEmbeddedName(source.root(), pointer, message))
+	{
+		error = source.where(pointer) + ": " + pointer + ": " + message;
 		return false;
 	}
 	const std::set<std::string> textures = embeddedTextureNames(source.root());
@@ -118,6 +174,10 @@ bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes
 		description = decoder.decode();
 		files = decoder.getFiles();
 		warnings = decoder.getWarnings();
+		std::string pointer;
+		std::string message;
+		if (findDuplicateEmbeddedName(description, pointer, message))
+			warnings.push_back(pointer + ": " + message + "; pack refuses the description until one is renamed");
 	}
 	catch (const CJsonError& e)
 	{

@@ -52,7 +52,9 @@ int hexDigit(char c)
 
 json CJsonValues::fromBytes(const std::string& bytes)
 {
-	if (isValidUtf8(bytes))
+	// A NUL ends the text for the player; as hex the bytes after it are kept
+	// and cannot be mistaken for text.
+	if (isValidUtf8(bytes) && bytes.find('\0') == std::string::npos)
 		return bytes;
 	std::string hex;
 	for (unsigned char c : bytes)

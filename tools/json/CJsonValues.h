@@ -27,7 +27,8 @@ public:
 class CJsonValues
 {
 public:
-	//! 8-bit text: a JSON string when it is valid UTF-8, else {"hex": "..."}.
+	//! 8-bit text: a JSON string when it is valid UTF-8 without a NUL, else
+	//! {"hex": "..."}.
 	static json fromBytes(const std::string& bytes);
 	//! The inverse; false when the value is neither form.
 	static bool toBytes(const json& value, std::string& bytes);

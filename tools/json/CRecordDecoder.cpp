@@ -6,6 +6,7 @@
 #include "json/CMemoryReadFile.h"
 #include "json/CRecordTypes.h"
 
+#include <algorithm>
 
 using namespace irr;
 
@@ -26,11 +27,13 @@ std::string typeText(E_VORN_RECORD_FAMILY family, u32 type)
 	return std::to_string(s32(type));
 }
 
-//! A file name made of the safe characters of text.
+//! A file name made of the safe characters of text, short enough for any
+//! file system once a number and an extension are added.
 std::string safeFileName(const std::string& text)
 {
+	constexpr size_t MaxLength = 100;
 	std::string result;
-	for (char c : text)
+	for (char c : text.substr(0, MaxLength))
 	{
 		const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
 			|| c == '-' || c == '_';
@@ -75,7 +78,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 	Objects.assign(1, &root);
 	if (!Types.describe(*this, family, type))
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
-	if (!level().Scanned && position() != level().End)
+	if (!finishLevel() && position() != level().End)
 		fail("the record holds " + std::to_string(level().End - position()) + " bytes after its last field");
 	for (const SChild& child : level().Children)
 		if (!child.Used)
@@ -225,10 +228,17 @@ core::stringc CRecordDecoder::string(const char* name, const core::stringc& fall
 {
 	if (probing(name))
 		return fallback;
-	core::stringc value;
-	Reader->readString(value);
-	set(name, CJsonValues::fromBytes(std::string(value.c_str(), value.size())));
-	return value;
+	// Every stored byte, also those after a NUL, so that the text comes back
+	// byte for byte; the player's text ends at the NUL.
+	const u32 length = u32(Reader->readInt());
+	if (position() > level().End || length > u32(level().End - position()))
+		fail(std::string("the string \"") + (name ? name : "") + "\" claims " + std::to_string(length)
+			+ " bytes, more than the record holds");
+	std::string bytes(length, '\0');
+	if (length > 0)
+		Reader->getFile()->read(bytes.data(), length);
+	set(name, CJsonValues::fromBytes(bytes));
+	return core::stringc(bytes.c_str());
 }
 
 void CRecordDecoder::text(const char* name)
@@ -378,25 +388,47 @@ void CRecordDecoder::packed(const char* name, const FFields& element)
 	elements(name, element, 0, true);
 }
 
-void CRecordDecoder::scan()
+void CRecordDecoder::scan(int tag)
 {
 	SLevel& current = level();
-	if (current.Scanned)
-		return;
 	current.Scanned = true;
-	long at = position();
+	long at = std::max(current.ScanAt, position());
 	while (at < current.End)
 	{
 		if (at + CVornDeserializer::ChunkHeaderSize > current.End)
 			fail("a chunk header runs past the end of its parent");
 		seek(at);
-		const u16 tag = Reader->readChunkHeader();
+		const u16 found = Reader->readChunkHeader();
 		const long end = Reader->getChunkEnd();
 		if (end < at + CVornDeserializer::ChunkHeaderSize || end > current.End)
-			fail("chunk " + std::to_string(tag) + " runs past the end of its parent");
-		current.Children.push_back(SChild{tag, at + CVornDeserializer::ChunkHeaderSize, end, false});
+			fail("chunk " + std::to_string(found) + " runs past the end of its parent");
+		current.Children.push_back(SChild{found, at + CVornDeserializer::ChunkHeaderSize, end, false});
 		at = end;
+		current.ScanAt = at;
+		if (tag >= 0 && found == tag)
+			return;
 	}
+	current.ScanAt = at;
+}
+
+CRecordDecoder::SChild* CRecordDecoder::findChild(u16 tag)
+{
+	for (SChild& child : level().Children)
+		if (!child.Used && child.Tag == tag)
+			return &child;
+	const size_t before = level().Children.size();
+	scan(tag);
+	if (level().Children.size() > before && level().Children.back().Tag == tag)
+		return &level().Children.back();
+	return nullptr;
+}
+
+bool CRecordDecoder::finishLevel()
+{
+	if (!level().Scanned)
+		return false;
+	scan();
+	return true;
 }
 
 void CRecordDecoder::readChild(SChild& child, json& target, const FFields& content)
@@ -411,7 +443,7 @@ void CRecordDecoder::readChild(SChild& child, json& target, const FFields& conte
 	Current = &target;
 	Objects.push_back(&target);
 	content();
-	if (!level().Scanned && position() != level().End)
+	if (!finishLevel() && position() != level().End)
 		fail("chunk " + std::to_string(child.Tag) + " holds " + std::to_string(level().End - position())
 			+ " bytes more than its description reads");
 	for (const SChild& inner : level().Children)
@@ -428,15 +460,13 @@ void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content, bo
 {
 	if (probing(name))
 		return;
-	scan();
-	for (SChild& child : level().Children)
-		if (!child.Used && child.Tag == tag)
-		{
-			json value = json::object();
-			readChild(child, value, content);
-			set(name, std::move(value));
-			return;
-		}
+	if (SChild* child = findChild(tag))
+	{
+		json value = json::object();
+		readChild(*child, value, content);
+		set(name, std::move(value));
+		return;
+	}
 	// A chunk that is normally always there is marked as missing.
 	if (always)
 		set(name, nullptr);
@@ -449,26 +479,23 @@ void CRecordDecoder::fieldChunk(u16 tag, const FFields& content, bool)
 		content();
 		return;
 	}
-	scan();
-	for (SChild& child : level().Children)
-		if (!child.Used && child.Tag == tag)
-		{
-			std::vector<std::string> names;
-			ProbeNames = &names;
-			content();
-			ProbeNames = nullptr;
-			if (!Current->is_object())
-				*Current = json::object();
-			readChild(child, *Current, content);
-			// A present chunk whose fields came out empty still has to come
-			// back: an empty list stands for it.
-			bool any = false;
-			for (const std::string& n : names)
-				any = any || Current->contains(n);
-			if (!any && !names.empty())
-				(*Current)[names[0]] = json::array();
-			return;
-		}
+	SChild* child = findChild(tag);
+	if (!child)
+		return;
+	std::vector<std::string> names;
+	ProbeNames = &names;
+	content();
+	ProbeNames = nullptr;
+	if (!Current->is_object())
+		*Current = json::object();
+	readChild(*child, *Current, content);
+	// A present chunk whose fields came out empty still has to come back: an
+	// empty list stands for it.
+	bool any = false;
+	for (const std::string& n : names)
+		any = any || Current->contains(n);
+	if (!any && !names.empty())
+		(*Current)[names[0]] = json::array();
 }
 
 void CRecordDecoder::chunks(u16 tag, const char* name, const FFields& content)
@@ -581,8 +608,8 @@ void CRecordDecoder::embeddedFile(const char* name, s32 kind)
 		Warnings.push_back("offset " + std::to_string(start) + ": " + std::to_string(end - start - size)
 			+ " bytes after an embedded file were left out");
 	std::string entryName = "file";
-	if (Current->is_object() && Current->contains("name") && (*Current)["name"].is_string())
-		entryName = (*Current)["name"].get<std::string>();
+	if (Current->is_object() && Current->contains("name"))
+		CJsonValues::toBytes((*Current)["name"], entryName);
 	std::string folder = "files";
 	std::string extension;
 	if (kind == CVornDocument::TextureKind)

@@ -93,11 +93,16 @@ private:
 	};
 
 	//! One chunk being read: where it ends and, once looked at, its children.
+	/** Children are scanned only as far as a wanted one, because a record
+	may hold a chunk between its fields (an action list behind its presence
+	flag) and the fields after it are no chunks. */
 	struct SLevel
 	{
 		long End;
 		bool Scanned;
 		std::vector<SChild> Children;
+		//! Where scanning for children goes on.
+		long ScanAt = 0;
 	};
 
 	void set(const char* name, json value);
@@ -106,7 +111,13 @@ private:
 	long position() const;
 	void seek(long position);
 	SLevel& level() { return Levels.back(); }
-	void scan();
+	//! Scans children from where reading or scanning stopped, up to the
+	//! first one of tag (any tag < 0: to the end of the level).
+	void scan(int tag = -1);
+	//! The first child of tag not read yet, scanning as far as needed.
+	SChild* findChild(irr::u16 tag);
+	//! Scans what follows the last field; true when anything was scanned.
+	bool finishLevel();
 	//! Reads one child's content into target, checking it is read exactly.
 	void readChild(SChild& child, json& target, const FFields& content);
 	void elements(const char* name, const FFields& element, irr::u32 count, bool toEnd);

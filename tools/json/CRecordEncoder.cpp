@@ -259,6 +259,9 @@ core::stringc CRecordEncoder::string(const char* name, const core::stringc& fall
 	std::string bytes(fallback.c_str(), fallback.size());
 	if (const json* v = field(name); v && !CJsonValues::toBytes(*v, bytes))
 		fail(name, "expected a string");
+	else if (v && v->is_string() && bytes.find('\0') != std::string::npos)
+		fail(name, "the text holds a NUL character, where the player's text ends; give the bytes as {\"hex\": ...} "
+			"to store them as they are");
 	const core::stringc value(bytes.c_str(), u32(bytes.size()));
 	Writer->writeString(value);
 	return value;

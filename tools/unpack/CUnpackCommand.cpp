@@ -5,6 +5,8 @@
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,11 +24,18 @@ const char Usage[] = "usage: tandril unpack FILE OUTDIR [--force] [--inline-mesh
 					 "global script) from a document or a presentation program. `tandril pack` of the\n"
 					 "result gives the same bytes. OUTDIR must be new or empty unless --force replaces it.\n";
 
-bool writeFile(const std::filesystem::path& path, const void* data, size_t size)
+//! Writes one file; false with error naming the file and the reason.
+bool writeFile(const std::filesystem::path& path, const void* data, size_t size, std::string& error)
 {
-	std::filesystem::create_directories(path.parent_path());
+	std::error_code code;
+	std::filesystem::create_directories(path.parent_path(), code);
 	std::ofstream out(path, std::ios::binary);
-	out.write(static_cast<const char*>(data), std::streamsize(size));
+	if (out)
+		out.write(static_cast<const char*>(data), std::streamsize(size));
+	if (out)
+		out.close();
+	if (!out)
+		error = path.filename().string() + ": " + std::strerror(errno);
 	return bool(out);
 }
 
@@ -79,19 +88,22 @@ int runUnpackCommand(int argc, char** argv)
 		+ std::to_string(getpid()));
 	fs::remove_all(staging, code);
 	const std::string text = CJsonText::format(description);
-	bool ok = writeFile(staging / "document.json", text.data(), text.size());
+	std::string failure;
+	bool ok = writeFile(staging / "document.json", text.data(), text.size(), failure);
 	for (const auto& [path, content] : files)
-		ok = ok && writeFile(staging / path, content.data(), content.size());
+		ok = ok && writeFile(staging / path, content.data(), content.size(), failure);
 	if (ok)
 	{
 		fs::remove_all(absoluteTarget, code);
 		fs::rename(staging, absoluteTarget, code);
 		ok = !code;
+		if (code)
+			failure = code.message();
 	}
 	if (!ok)
 	{
 		fs::remove_all(staging, code);
-		std::cerr << "tandril unpack: cannot write " << target.string() << "\n";
+		std::cerr << "tandril unpack: cannot write " << target.string() << ": " << failure << "\n";
 		return 1;
 	}
 	std::cout << "unpacked " << input << " to " << target.string() << " (document.json and " << files.size()
