@@ -29,6 +29,7 @@
 #include "nodes/CVornLightSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
+#include "nodes/CVornPathSceneNode.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
 #include "nodes/EVornNodeType.h"
 
@@ -63,6 +64,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_3D_SOUND, "f3ds", &CVorn3DSoundSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_LIGHT, "flgh", &CVornLightSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_BILLBOARD, "fbll", &CVornBillboardSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_PATH, "fpth", &CVornPathSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
