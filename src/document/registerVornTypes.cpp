@@ -4,6 +4,7 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/CVornAnimatorFollowPath.h"
@@ -77,6 +78,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_STRAIGHT, "FlyStraight", &CVornAnimatorFlyStraight::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FOLLOW_PATH, "FollowPath", &CVornAnimatorFollowPath::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ANIMATE_TEXTURES, "AnimateTextures", &CVornAnimatorAnimateTextures::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
