@@ -83,15 +83,17 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 	scene::ISceneNode* node = 0;
 	u32 materialIndex = 0;
 	bool metaDataRead = false;
+	bool buildFailed = false;
 	bool childrenLogged = false;
 	while (reader->isInside(end))
 	{
 		switch (reader->readChunkHeader())
 		{
 		case EVCT_NODE:
-			// Only records of unknown types hand their children on to the
-			// parent; a known node that was not built takes its subtree with it.
-			if (!node && isVornNodeType(type))
+			// Records of unknown types (and records before or without their
+			// payload) hand their children on to the parent; a known node
+			// that could not be built takes its subtree with it.
+			if (buildFailed)
 			{
 				if (!childrenLogged)
 					logChildrenSkipped(reader, type, name);
@@ -109,6 +111,7 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 				scene::ISceneNode* created = node ? 0 : createNode(reader, type, manager, id, position, rotation, scale);
 				if (!created)
 				{
+					buildFailed = !node;
 					reader->skipChunk();
 					break;
 				}

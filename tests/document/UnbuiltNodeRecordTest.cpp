@@ -1,6 +1,8 @@
-// Records of the document's own node types that yield no node: unlike
-// unknown types they do not hand their children on to the parent; the
-// children are skipped with a log line and the records after them read on.
+// Records of the document's own node types whose node could not be built:
+// unlike unknown types they do not hand their children on to the parent;
+// the children are skipped with a log line and the records after them read
+// on. Children before a payload, or of a record without one, go to the
+// parent as before.
 #include "document/CVornSceneGraphReader.h"
 #include "document/RecordBytes.h"
 #include "format/CVornDeserializer.h"
@@ -123,27 +125,28 @@ TEST_F(UnbuiltNodeRecordTest, AKnownTypeThatYieldsNoNodeSkipsItsChildrenWithALog
 	EXPECT_EQ(Log.Lines[0], "Node \"route\" of type \"fpth\" was not created; its child records are skipped");
 }
 
-TEST_F(UnbuiltNodeRecordTest, ChildrenBeforeAKnownTypesPayloadAreSkippedUnknownTypesPassThemOn)
+TEST_F(UnbuiltNodeRecordTest, ChildrenBeforeOrWithoutAPayloadGoToTheParentAsForUnknownTypes)
 {
 	const CByteBuilder mesh = chunk(10, meshPayload({}));
 	const struct
 	{
 		const char* Type;
-		bool ChildKept;
-	} cases[] = {{"fpth", false}, {"abcd", true}};
+		bool WithPayload;
+	} cases[] = {{"fpth", true}, {"fdyt", false}, {"abcd", true}};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.Type);
 		manager()->clear();
 		Log.Lines.clear();
+		const CByteBuilder early = record(fieldsOf("fmsh", "early"), {mesh});
 		readGraph(record(fieldsOf("smng", "Stage"),
-					  {record(fieldsOf(c.Type, "outer"), {record(fieldsOf("fmsh", "early"), {mesh}), chunk(10, pathPayload())})}),
+					  {c.WithPayload ? record(fieldsOf(c.Type, "outer"), {early, chunk(10, pathPayload())})
+									 : record(fieldsOf(c.Type, "outer"), {early})}),
 			registeredTypes());
-		scene::ISceneNode* early = manager()->getSceneNodeFromName("early");
-		EXPECT_EQ(early != nullptr, c.ChildKept);
-		EXPECT_EQ(Log.Lines.size(), c.ChildKept ? 0u : 1u);
-		if (early)
-			EXPECT_EQ(early->getParent(), manager()->getRootSceneNode());
+		scene::ISceneNode* child = manager()->getSceneNodeFromName("early");
+		ASSERT_NE(child, nullptr);
+		EXPECT_EQ(child->getParent(), manager()->getRootSceneNode());
+		EXPECT_TRUE(Log.Lines.empty());
 	}
 }
 
