@@ -83,12 +83,27 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 	scene::ISceneNode* node = 0;
 	u32 materialIndex = 0;
 	bool metaDataRead = false;
+	bool buildFailed = false;
+	bool childrenLogged = false;
 	while (reader->isInside(end))
 	{
 		switch (reader->readChunkHeader())
 		{
 		case EVCT_NODE:
-			readNode(reader, node ? node : parent, manager, depth + 1);
+			// Records of unknown types (and records before or without their
+			// payload) hand their children on to the parent; a known node
+			// that could not be built takes its subtree with it.
+			if (buildFailed)
+			{
+				if (!childrenLogged)
+					logChildrenSkipped(reader, type, name);
+				childrenLogged = true;
+				reader->skipChunk();
+			}
+			else
+			{
+				readNode(reader, node ? node : parent, manager, depth + 1);
+			}
 			break;
 		case EVCT_NODE_PAYLOAD:
 			if (isVornNodeType(type))
@@ -96,6 +111,7 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 				scene::ISceneNode* created = node ? 0 : createNode(reader, type, manager, id, position, rotation, scale);
 				if (!created)
 				{
+					buildFailed = !node;
 					reader->skipChunk();
 					break;
 				}
@@ -147,6 +163,17 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 			break;
 		}
 	}
+}
+
+void CVornSceneGraphReader::logChildrenSkipped(CVornDeserializer* reader, u32 type, const core::stringc& name)
+{
+	IrrlichtDevice* device = reader->getDevice();
+	if (!device || !device->getLogger())
+		return;
+	const c8 typeName[5] = {c8(type & 0xFF), c8((type >> 8) & 0xFF), c8((type >> 16) & 0xFF), c8(type >> 24), 0};
+	const std::string line = std::string("Node \"") + name.c_str() + "\" of type \"" + typeName +
+		"\" was not created; its child records are skipped";
+	device->getLogger()->log(line.c_str(), ELL_WARNING);
 }
 
 scene::ISceneNode* CVornSceneGraphReader::createNode(CVornDeserializer* reader, u32 type,

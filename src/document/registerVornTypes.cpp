@@ -4,7 +4,10 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
+#include "behaviours/CVornAnimatorFlyStraight.h"
+#include "behaviours/CVornAnimatorFollowPath.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
@@ -28,6 +31,7 @@
 #include "nodes/CVornLightSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
+#include "nodes/CVornPathSceneNode.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
 #include "nodes/EVornNodeType.h"
 
@@ -62,6 +66,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_3D_SOUND, "f3ds", &CVorn3DSoundSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_LIGHT, "flgh", &CVornLightSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_BILLBOARD, "fbll", &CVornBillboardSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_PATH, "fpth", &CVornPathSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
@@ -71,6 +76,9 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_FLY_STRAIGHT, "FlyStraight", &CVornAnimatorFlyStraight::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_FOLLOW_PATH, "FollowPath", &CVornAnimatorFollowPath::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ANIMATE_TEXTURES, "AnimateTextures", &CVornAnimatorAnimateTextures::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
