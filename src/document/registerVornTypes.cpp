@@ -4,6 +4,7 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorCollisionResponse.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
@@ -71,6 +72,8 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_COLLISION_RESPONSE, "CollisionResponse", &CVornAnimatorCollisionResponse::create,
+		nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
