@@ -4,6 +4,8 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorCameraFPS.h"
+#include "behaviours/CVornAnimatorCameraModelViewer.h"
 #include "behaviours/CVornAnimatorCollisionResponse.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorOnClick.h"
@@ -73,6 +75,9 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_COLLISION_RESPONSE, "CollisionResponse", &CVornAnimatorCollisionResponse::create,
+		nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_FPS, "CameraFPS", &CVornAnimatorCameraFPS::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_MODEL_VIEWER, "CameraModelViewer", &CVornAnimatorCameraModelViewer::create,
 		nullptr});
 
 	// Action types.
