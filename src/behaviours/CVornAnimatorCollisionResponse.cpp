@@ -119,10 +119,10 @@ void CVornAnimatorCollisionResponse::animateNode(scene::ISceneNode* node, u32 ti
 		}
 		else
 			Falling = false;
-		// Absurd gravities overflow the sweep; a node must never be put at a
-		// position that is not a number.
-		if (std::isfinite(CollisionResult.X) && std::isfinite(CollisionResult.Y) && std::isfinite(CollisionResult.Z))
-			node->setPosition(CollisionResult + Translation);
+		// Absurd speeds overflow the sweep; a node must never be put at a
+		// position that is not a number, so such a move is undone.
+		const core::vector3df next = CollisionResult + Translation;
+		node->setPosition(std::isfinite(next.X) && std::isfinite(next.Y) && std::isfinite(next.Z) ? next : LastPosition);
 	}
 
 	if (Camera && AnimateTarget && !CVornAnimatorLookup::getAnimatorOfType(node, EVBT_CAMERA_MODEL_VIEWER))

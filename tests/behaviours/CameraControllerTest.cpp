@@ -287,6 +287,48 @@ TEST_F(CameraControllerTest, JumpingWorksFromTheFloorAndNotFromTheAir)
 	world->drop();
 }
 
+TEST_F(CameraControllerTest, SpeedsOfZeroStandAndHugeSpeedsNeverLeaveTheCameraAtNoNumber)
+{
+	scene::IMesh* floor = Manager->getGeometryCreator()->createCubeMesh({1000, 10, 1000});
+	scene::IMeshSceneNode* floorNode = Manager->addMeshSceneNode(floor, nullptr, -1, {0, -5, 0});
+	floorNode->updateAbsolutePosition();
+	scene::ITriangleSelector* world = Manager->createTriangleSelector(floor, floorNode);
+	floor->drop();
+	Camera->setPosition({0, 15, 0});
+	Camera->setTarget({0, 15, 10});
+	CVornAnimatorCameraFPS* fps = addFPS();
+	fps->setVerticalMovement(false);
+	auto* response = new CVornAnimatorCollisionResponse(Manager);
+	response->setWorld(world);
+	Camera->addAnimator(response);
+	response->drop();
+	world->drop();
+	step();
+	step();
+	const core::vector3df start = Camera->getPosition();
+
+	fps->setMoveSpeed(0.f);
+	fps->setRotateSpeed(0.f);
+	postKey(KEY_KEY_W, true);
+	Cursor->Relative.set(0.9f, 0.9f);
+	for (int i = 0; i < 10; ++i)
+		step();
+	EXPECT_NEAR(Camera->getPosition().getDistanceFrom(start), 0.f, 0.05f);
+	EXPECT_NEAR(view().Y, 0.f, 1e-3f);
+
+	for (f32 speed : {1e30f, 3e38f})
+	{
+		SCOPED_TRACE(speed);
+		fps->setMoveSpeed(speed);
+		for (int i = 0; i < 5; ++i)
+		{
+			step();
+			const core::vector3df& p = Camera->getPosition();
+			EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
+		}
+	}
+}
+
 TEST_F(CameraControllerTest, FPSPayloadAttributesAndClone)
 {
 	CByteBuilder bytes;
