@@ -5,6 +5,7 @@
 #include "behaviours/CVornAnimatorCollisionResponse.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
+#include "script/IScriptEngine.h"
 #include "scene/CVornAnimatorLookup.h"
 #include "support/CByteBuilder.h"
 #include "support/CTemporaryDirectory.h"
@@ -182,6 +183,22 @@ TEST_F(WalkThroughTest, TheWallStopsTheVisitorWhoThenStrafesAlongItAndClimbsTheS
 	EXPECT_GT(eye().Y, 30.f) << "on the upper floor (y = 20) after the stairs";
 	EXPECT_LE(eye().Y, 35.1f);
 	EXPECT_FALSE(Response->isFalling());
+}
+
+TEST_F(WalkThroughTest, AScriptPlacesTheCameraThroughTheWallWithoutCollision)
+{
+	frames(2);
+	ASSERT_NE(Player->getScriptEngine(), nullptr);
+	ASSERT_TRUE(Player->getScriptEngine()->executeScript(
+		"tdbSetSceneNodePositionWithoutCollision(tdbGetSceneNodeFromName(\"eye\"), 0, 15, 130);"));
+	frames(10);
+	EXPECT_NEAR(eye().Z, 130.f, 0.01f) << "beyond the wall, not swept back";
+	EXPECT_NEAR(eye().Y, 15.f, 0.1f);
+	// Moved the same way by a plain property, the sweep stops it at the wall.
+	ASSERT_TRUE(Player->getScriptEngine()->executeScript(
+		"tdbSetSceneNodeProperty(tdbGetSceneNodeFromName(\"eye\"), \"Position\", 0, 15, 0);"));
+	frames(1);
+	EXPECT_NEAR(eye().Z, 116.f, 0.1f) << "held on the wall's far side";
 }
 
 TEST_F(WalkThroughTest, SpaceJumpsFromTheFloorButNotAgainInTheAir)
