@@ -182,6 +182,21 @@ TEST_F(CameraControllerTest, StrafingGoesSidewaysAndAnInactiveCameraCatchesUpWhe
 	other->drop();
 }
 
+TEST_F(CameraControllerTest, InTheAuthoringToolTheFirstPersonControllerStands)
+{
+	addFPS();
+	setEditorMode(true);
+	step();
+	postKey(KEY_KEY_W, true);
+	step(500);
+	EXPECT_EQ(Camera->getPosition(), core::vector3df(0, 0, 0));
+	setEditorMode(false);
+	step(500);
+	EXPECT_EQ(Camera->getPosition(), core::vector3df(0, 0, 0)) << "its first pass only starts the clock";
+	step(500);
+	EXPECT_NEAR(Camera->getPosition().Z, 50.f, 0.05f);
+}
+
 TEST_F(CameraControllerTest, MouseLookTurnsAndThePitchIsLimited)
 {
 	CVornAnimatorCameraFPS* fps = addFPS();
