@@ -55,16 +55,21 @@ void CVornAnimatorCameraFPS::rebuildEngineKeyMap()
 
 void CVornAnimatorCameraFPS::setKeyMap(SKeyMap* map, u32 count)
 {
+	replaceKeyMap(map, count);
+}
+
+void CVornAnimatorCameraFPS::setKeyMap(const core::array<SKeyMap>& map)
+{
+	replaceKeyMap(map.const_pointer(), map.size());
+}
+
+void CVornAnimatorCameraFPS::replaceKeyMap(const SKeyMap* map, u32 count)
+{
 	KeyEntries.clear();
 	for (u32 i = 0; map && i < count; ++i)
 		if (s32(map[i].Action) >= 0 && s32(map[i].Action) < EA_COUNT)
 			KeyEntries.push_back({E_ACTION(map[i].Action), map[i].KeyCode, NoKey});
 	rebuildEngineKeyMap();
-}
-
-void CVornAnimatorCameraFPS::setKeyMap(const core::array<SKeyMap>& map)
-{
-	setKeyMap(map.const_pointer() ? const_cast<SKeyMap*>(map.const_pointer()) : nullptr, map.size());
 }
 
 bool CVornAnimatorCameraFPS::OnEvent(const SEvent& event)

@@ -86,6 +86,7 @@ public:
 
 private:
 	void setDefaultKeyMap();
+	void replaceKeyMap(const irr::SKeyMap* map, irr::u32 count);
 	void rebuildEngineKeyMap();
 	//! The pitch kept within MaxVerticalAngle of the horizon.
 	irr::f32 limitPitch(irr::f32 pitch) const;
