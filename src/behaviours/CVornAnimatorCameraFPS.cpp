@@ -11,6 +11,7 @@
 #include <ISceneNodeAnimatorCollisionResponse.h>
 #include <matrix4.h>
 
+#include <cmath>
 #include <new>
 
 using namespace irr;
@@ -22,6 +23,11 @@ namespace
 {
 
 const EKEY_CODE NoKey = EKEY_CODE(0);
+
+bool isFinite(const core::vector3df& v)
+{
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
 
 } // namespace
 
@@ -183,6 +189,10 @@ void CVornAnimatorCameraFPS::animateNode(scene::ISceneNode* node, u32 timeMs)
 						response->jump(JumpSpeed);
 	}
 
+	// Absurd speeds overflow the arithmetic; the camera then stays as it was
+	// rather than being put at a position that is not a number.
+	if (!isFinite(p) || !isFinite(t))
+		return;
 	camera->setPosition(p);
 	LastTarget = t;
 	camera->setTarget(p + t);

@@ -47,6 +47,8 @@ protected:
 	//! triangles become World.
 	void buildWorld(const std::vector<SBox>& boxes)
 	{
+		if (World)
+			World->drop();
 		scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
 		for (const SBox& b : boxes)
 		{
@@ -161,8 +163,6 @@ TEST_F(CollisionResponseTest, AStepLowerThanTheEllipsoidsCurveIsClimbedAHigherOn
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.Case);
-		if (World)
-			World->drop();
 		Manager->getRootSceneNode()->removeAll();
 		buildWorld({Floor, {{-500, 0, 50}, {500, c.Height, 300}}});
 		addWalker({0, StandingY, 0});
