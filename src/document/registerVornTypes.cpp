@@ -5,6 +5,9 @@
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
 #include "behaviours/CVornAnimatorAnimateTextures.h"
+#include "behaviours/CVornAnimatorCameraFPS.h"
+#include "behaviours/CVornAnimatorCameraModelViewer.h"
+#include "behaviours/CVornAnimatorCollisionResponse.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/CVornAnimatorFollowPath.h"
@@ -79,6 +82,11 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_STRAIGHT, "FlyStraight", &CVornAnimatorFlyStraight::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FOLLOW_PATH, "FollowPath", &CVornAnimatorFollowPath::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ANIMATE_TEXTURES, "AnimateTextures", &CVornAnimatorAnimateTextures::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_COLLISION_RESPONSE, "CollisionResponse", &CVornAnimatorCollisionResponse::create,
+		nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_FPS, "CameraFPS", &CVornAnimatorCameraFPS::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_MODEL_VIEWER, "CameraModelViewer", &CVornAnimatorCameraModelViewer::create,
+		nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,

@@ -1,5 +1,6 @@
 #include "script/CScriptPropertyNatives.h"
 
+#include "scene/IVornCollisionWorldUser.h"
 #include "script/CScriptAttributeResult.h"
 #include "script/CScriptNativeCall.h"
 
@@ -12,6 +13,9 @@ namespace tandril
 
 namespace
 {
+
+//! The behaviour type of collision responses, whose engine interface scripts reach.
+const s32 CollisionResponseType = IVornCollisionWorldUser::CollisionResponseType;
 
 //! The node's properties as it writes them; the caller drops the collection.
 io::IAttributes* readProperties(IrrlichtDevice* device, scene::ISceneNode* node)
@@ -98,6 +102,12 @@ int setSceneNodePositionWithoutCollision(SQVM* vm)
 		call.log("Could not set property, provided scene node is invalid.");
 		return 0;
 	}
+	// Collision responses forget where the node was, so the move is not swept.
+	const core::list<scene::ISceneNodeAnimator*>& animators = node->getAnimators();
+	for (core::list<scene::ISceneNodeAnimator*>::ConstIterator it = animators.begin(); it != animators.end(); ++it)
+		if (s32((*it)->getType()) == CollisionResponseType)
+			if (auto* response = dynamic_cast<scene::ISceneNodeAnimatorCollisionResponse*>(*it))
+				response->setTargetNode(node);
 	CScriptArguments& arguments = call.arguments();
 	node->setPosition(core::vector3df(arguments.getFloat(1), arguments.getFloat(2), arguments.getFloat(3)));
 	node->updateAbsolutePosition();

@@ -58,7 +58,7 @@ TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheRegisteredBehavioursAndNothingE
 		SCOPED_TRACE(type);
 		IVornSerializationSupport* payload = reinterpret_cast<IVornSerializationSupport*>(this);
 		scene::ISceneNodeAnimator* behaviour = createAnimatorByType(type, Manager, cursor, &payload);
-		const bool known = type == 100 || type == 101 || type == 102 || type == 106 || type == 109 || type == 107 || type == 108 || type == 110 || type == 111 || type == 112;
+		const bool known = (type >= 100 && type <= 112);
 		ASSERT_EQ(behaviour != nullptr, known);
 		if (!behaviour)
 		{
@@ -69,7 +69,8 @@ TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheRegisteredBehavioursAndNothingE
 		EXPECT_EQ(behaviour->getReferenceCount(), 1);
 		EXPECT_EQ(payload, dynamic_cast<IVornSerializationSupport*>(behaviour));
 		EXPECT_NE(dynamic_cast<IVornBehaviour*>(behaviour), nullptr);
-		EXPECT_FALSE(behaviour->isEventReceiverEnabled());
+		// Only the camera controllers take input through their camera.
+		EXPECT_EQ(behaviour->isEventReceiverEnabled(), type == 104 || type == 105);
 		if (auto* move = dynamic_cast<CVornAnimatorOnMouseMove*>(behaviour))
 			EXPECT_EQ(move->getCursorControl(), cursor);
 		behaviour->drop();

@@ -6,9 +6,11 @@
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornPathSceneNode.h"
+#include "scene/CVornSkinnedMesh.h"
 #include "document/CVorn3DScene.h"
 #include "document/CVornPanoramaScene.h"
 
+#include <IMeshCache.h>
 #include <ISceneManager.h>
 #include <ITexture.h>
 
@@ -178,9 +180,23 @@ void printValue(const std::string& key, const ordered_json& value, int indent, s
 		out << pad << key << ": " << value.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << "\n";
 }
 
+//! Joints, frames and the named animation ranges of an embedded mesh.
+ordered_json skinnedMeshSummary(CVornSkinnedMesh* mesh)
+{
+	ordered_json ranges = ordered_json::array();
+	for (u32 i = 0; i < mesh->getAnimationRangeCount(); ++i)
+	{
+		const SNamedAnimationRange* range = mesh->getAnimationRange(i);
+		ranges.push_back({{"name", range->Name.c_str()}, {"firstFrame", range->FirstFrame},
+			{"lastFrame", range->LastFrame}, {"speed", range->Speed}});
+	}
+	return {{"joints", mesh->getEngineMesh()->getJointCount()}, {"frames", mesh->getFrameCount()},
+		{"animations", ranges}};
+}
+
 } // namespace
 
-ordered_json CDocumentReport::describe(const CVornDocument& document)
+ordered_json CDocumentReport::describe(const CVornDocument& document, scene::IMeshCache* meshes)
 {
 	const SDocumentSettings& s = document.getSettings();
 	ordered_json settings = {{"settingsValue", s.SettingsValue}, {"target21", values(s.Target21Values)},
@@ -194,8 +210,12 @@ ordered_json CDocumentReport::describe(const CVornDocument& document)
 	for (u32 i = 0; i < embedded.size(); ++i)
 	{
 		const CVornDocument::SEmbeddedFile& file = embedded[i];
-		files.push_back({{"name", file.Name.c_str()}, {"kind", kinds(file.Kind)}, {"kindFlags", file.Kind},
-			{"size", file.Size < 0 ? ordered_json(nullptr) : ordered_json(file.Size)}, {"registered", file.Registered}});
+		ordered_json entry = {{"name", file.Name.c_str()}, {"kind", kinds(file.Kind)}, {"kindFlags", file.Kind},
+			{"size", file.Size < 0 ? ordered_json(nullptr) : ordered_json(file.Size)}, {"registered", file.Registered}};
+		if ((file.Kind & CVornDocument::MeshKind) && file.Registered && meshes)
+			if (auto* skinned = dynamic_cast<CVornSkinnedMesh*>(meshes->getMeshByName(file.Name)))
+				entry.update(skinnedMeshSummary(skinned));
+		files.push_back(entry);
 	}
 
 	ordered_json scenes = ordered_json::array();

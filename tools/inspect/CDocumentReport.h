@@ -3,6 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+namespace irr::scene
+{
+class IMeshCache;
+}
+
 namespace tandril
 {
 class CVornDocument;
@@ -17,7 +22,9 @@ namespace tandril::tools
 class CDocumentReport
 {
 public:
-	static nlohmann::ordered_json describe(const CVornDocument& document);
+	//! meshes, when given, is where the document put its embedded meshes; an
+	//! embedded skinned mesh then shows its joints and named animation ranges.
+	static nlohmann::ordered_json describe(const CVornDocument& document, irr::scene::IMeshCache* meshes = nullptr);
 
 	//! The description as indented text.
 	static void printText(const nlohmann::ordered_json& report, std::ostream& out);

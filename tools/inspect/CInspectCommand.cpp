@@ -141,7 +141,7 @@ int runInspectCommand(int argc, char** argv)
 	if (damaged)
 		report["damage"] = {{"first", document->getFirstDamage()}, {"count", document->getDamageCount()}};
 	if (result == CVornDocument::ELR_LOADED)
-		report.update(CDocumentReport::describe(*document));
+		report.update(CDocumentReport::describe(*document, device->getSceneManager()->getMeshCache()));
 
 	if (json)
 		std::cout << report.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
