@@ -120,6 +120,46 @@ std::vector<SPayloadCase> payloadCases()
 	};
 }
 
+//! A named source and nothing else.
+class CNamedSource : public audrel::ISoundSource
+{
+public:
+	explicit CNamedSource(const char* name) : Name(name) {}
+	const char* getName() const override { return Name.c_str(); }
+	void setStreamMode(audrel::EStreamMode) override {}
+	audrel::EStreamMode getStreamMode() const override { return audrel::ESM_AUTO_DETECT; }
+	void setDefaultVolume(float) override {}
+	float getDefaultVolume() const override { return 1.f; }
+	void setDefaultMinDistance(float) override {}
+	float getDefaultMinDistance() const override { return 1.f; }
+	void setDefaultMaxDistance(float) override {}
+	float getDefaultMaxDistance() const override { return 1.f; }
+	void setForcedStreamingThreshold(int) override {}
+	int getForcedStreamingThreshold() const override { return 0; }
+	audrel::SAudioStreamFormat getAudioFormat() const override { return {}; }
+
+private:
+	std::string Name;
+};
+
+//! An engine whose sources are two named ones.
+class CEngineWithSources : public CRecordingSoundEngine
+{
+public:
+	~CEngineWithSources() override
+	{
+		for (CNamedSource* source : Named)
+			source->drop();
+	}
+	audrel::ISoundSource* getSourceByIndex(int index) override
+	{
+		return index >= 0 && index < int(Named.size()) ? Named[size_t(index)] : nullptr;
+	}
+	int getSourceCount() override { return int(Named.size()); }
+
+	std::vector<CNamedSource*> Named = {new CNamedSource("bell.ogg"), new CNamedSource("drip.wav")};
+};
+
 class FlowActionPayloadTest : public CNullDeviceTest
 {
 protected:
@@ -319,6 +359,28 @@ TEST_F(FlowActionPayloadTest, AttributesOfTheSceneOverlayRestartAndStoredOnlyAct
 	EXPECT_EQ(empty->getAttributeCount(), 0u);
 	empty->drop();
 	attributes->drop();
+}
+
+TEST_F(FlowActionPayloadTest, TheSoundFileIsChosenAmongTheEnginesSources)
+{
+	CEngineWithSources* engine = new CEngineWithSources();
+	CTDActionPlaySound sound(engine);
+	sound.SoundFileName = "drip.wav";
+	CVornAttributes* attributes = createAttributes();
+	sound.writeAttributes(attributes, nullptr);
+	EXPECT_STREQ(attributes->getAttributeAsEnumeration("SoundFileName"), "drip.wav");
+	core::array<core::stringc> literals;
+	attributes->getAttributeEnumerationLiteralsOfEnumeration("SoundFileName", literals);
+	ASSERT_EQ(literals.size(), 4u);
+	EXPECT_EQ(literals[0], "");
+	EXPECT_EQ(literals[1], "<select>");
+	EXPECT_EQ(literals[2], "bell.ogg");
+	EXPECT_EQ(literals[3], "drip.wav");
+	attributes->setAttribute("SoundFileName", "bell.ogg");
+	sound.readAttributes(attributes, nullptr);
+	EXPECT_EQ(sound.SoundFileName, "bell.ogg");
+	attributes->drop();
+	engine->drop();
 }
 
 TEST_F(FlowActionPayloadTest, PlaySoundAttributesShowThe3DGroupOnlyFor3DSounds)

@@ -177,8 +177,7 @@ TEST(FlowActionsDocumentTest, AnOverlayShowsAVariableAndTheFinalListSwitchesScen
 		{"frame": 61, "event": "keyup", "key": "A"}
 	])"));
 	CChildProcess run({std::string(TANDRIL_BINARY_DIR) + "/bin/tandril", "run", path, "--frames", "200", "--size",
-						  "160x120", "--input", input, "--report", folder.file("state.json"), "--screenshot",
-						  folder.file("last.png")},
+						  "160x120", "--input", input, "--report", folder.file("state.json")},
 		{"DISPLAY="}, folder.file("run.log"));
 	const int code = run.wait(120000);
 	const std::string log = readText(folder.file("run.log"));
