@@ -55,6 +55,14 @@ Bytes quit()
 	return action(14, [](CByteBuilder& b) { b.s32(0); });
 }
 
+//! A 2D sound at full volume.
+Bytes playSound(const std::string& file)
+{
+	return action(5, [&](CByteBuilder& b) {
+		b.s32(0).string(file).f32(100.f).f32(-1.f).f32(1.f).u8(1).s32(-1).u8(0).f32(0.f).f32(0.f).f32(0.f);
+	});
+}
+
 Bytes overlayText(int target, const std::string& text)
 {
 	return action(15, [&](CByteBuilder& b) { b.s32(0).s32(target).u8(0).string(text); });
@@ -150,11 +158,12 @@ TEST(FlowActionsDocumentTest, UnpackAndPackGiveBackTheSameBytes)
 	EXPECT_EQ(again, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
-//! Room: Space sets the score and goes to the hall; A runs the final list.
+//! Room: Space plays a sound and one that does not decode, sets the score and
+//! goes to the hall; A runs the final list.
 //! Hall: its timer writes the score into the label and goes back.
 Bytes playedDocument()
 {
-	const Bytes toHall = list({set("Score", "12"), switchTo("Hall")});
+	const Bytes toHall = list({playSound("ding.wav"), playSound("broken.wav"), set("Score", "12"), switchTo("Hall")});
 	const Bytes final = list({switchTo("Nowhere"), switchTo("Hall"), set("After", "ran"), quit(), set("Late", "too")});
 	const Bytes room = F::root(F::join({camera(1, "roomEye"),
 		dummy(2, "roomBrain", F::join({keyDown(32, toHall), keyDown(65, final)}))}));
@@ -162,7 +171,8 @@ Bytes playedDocument()
 	const Bytes hall = F::root(F::join({camera(11, "hallEye"), overlay(13, "label"),
 		dummy(12, "hallBrain", timer(100, label))}));
 	return F::document(0, F::settings("Flow"),
-		{F::scene3D("Room", 0xFF000000, {}, {}, room), F::scene3D("Hall", 0xFF202020, {}, {}, hall)});
+		{F::scene3D("Room", 0xFF000000, {}, {}, room), F::scene3D("Hall", 0xFF202020, {}, {}, hall)}, "",
+		{F::embedded(2, "ding.wav", F::wav(22050, 2205)), F::embedded(2, "broken.wav", {1, 2, 3, 4})});
 }
 
 TEST(FlowActionsDocumentTest, AnOverlayShowsAVariableAndTheFinalListSwitchesScenesAndQuits)
@@ -212,6 +222,17 @@ TEST(FlowActionsDocumentTest, AnOverlayShowsAVariableAndTheFinalListSwitchesScen
 	for (const nlohmann::json& line : report["console"])
 		reported = reported || line.get<std::string>().find("Nowhere") != std::string::npos;
 	EXPECT_TRUE(reported) << report["console"].dump(1);
+
+	// A sound that does not decode is named once; the one that does is not.
+	int broken = 0;
+	int fine = 0;
+	for (const nlohmann::json& line : report["console"])
+	{
+		broken += line.get<std::string>().find("Could not play the sound broken.wav") != std::string::npos;
+		fine += line.get<std::string>().find("ding.wav") != std::string::npos;
+	}
+	EXPECT_EQ(broken, 1) << report["console"].dump(1);
+	EXPECT_EQ(fine, 0) << report["console"].dump(1);
 }
 
 } // namespace
