@@ -3,6 +3,7 @@
 
 #include "behaviours/IVornAnimationDrawerSupport.h"
 #include "format/IVornSerializationSupport.h"
+#include "scene/IVornRestartable.h"
 
 namespace tandril
 {
@@ -13,11 +14,8 @@ namespace tandril
 it as the second base of every behaviour class; behaviours that derive from
 one of the engine's camera or collision animators reach the same operations
 through it. */
-class IVornBehaviour : public IVornSerializationSupport, public IVornAnimationDrawerSupport
+class IVornBehaviour : public IVornSerializationSupport, public IVornAnimationDrawerSupport, public IVornRestartable
 {
-public:
-	//! Puts the behaviour back to its beginning; most kinds ignore it.
-	virtual void restart() {}
 };
 
 } // namespace tandril

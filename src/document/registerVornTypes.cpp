@@ -1,8 +1,16 @@
 #include "document/registerVornTypes.h"
 
+#include "actions/CTDActionExecuteJavaScript.h"
 #include "actions/CTDActionHandler.h"
 #include "actions/CTDActionIf.h"
+#include "actions/CTDActionOpenWebpage.h"
+#include "actions/CTDActionPlaySound.h"
+#include "actions/CTDActionQuitApplication.h"
+#include "actions/CTDActionRestartBehaviors.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
+#include "actions/CTDActionSetOverlayText.h"
+#include "actions/CTDActionStopSound.h"
+#include "actions/CTDActionSwitchToScene.h"
 #include "actions/ETDActionType.h"
 #include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/CVornAnimatorCameraFPS.h"
@@ -92,6 +100,14 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
 		nullptr});
 	r.add({EVRF_ACTION, ETAT_IF, "If", &CTDActionIf::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_PLAY_SOUND, "PlaySound", &CTDActionPlaySound::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_STOP_SOUND, "StopSound", &CTDActionStopSound::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_EXECUTE_JAVA_SCRIPT, "ExecuteJavaScript", &CTDActionExecuteJavaScript::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_OPEN_WEBPAGE, "OpenWebpage", &CTDActionOpenWebpage::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SWITCH_TO_SCENE, "SwitchToScene", &CTDActionSwitchToScene::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_QUIT_APPLICATION, "QuitApplication", &CTDActionQuitApplication::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_OVERLAY_TEXT, "SetOverlayText", &CTDActionSetOverlayText::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_RESTART_BEHAVIORS, "RestartBehaviors", &CTDActionRestartBehaviors::create, nullptr});
 }
 
 } // namespace tandril

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,15 +300,18 @@ TEST_F(ActionListTest, OperationsOfTheList)
 	third->drop();
 }
 
-TEST_F(ActionListTest, TheFactoryKnowsTheVariableActionsSoFar)
+TEST_F(ActionListTest, TheFactoryKnowsTheActionsBuiltSoFar)
 {
+	const std::set<s32> known = {ETAT_PLAY_SOUND, ETAT_STOP_SOUND, ETAT_EXECUTE_JAVA_SCRIPT, ETAT_OPEN_WEBPAGE,
+		ETAT_SWITCH_TO_SCENE, ETAT_QUIT_APPLICATION, ETAT_SET_OVERLAY_TEXT, ETAT_SET_OR_CHANGE_A_VARIABLE, ETAT_IF,
+		ETAT_RESTART_BEHAVIORS};
 	List = new CTDActionHandler(nullptr, nullptr);
 	List->setTypes(&tandril::test::registeredTypes());
 	for (s32 type = -1; type <= ETAT_COUNT; ++type)
 	{
 		SCOPED_TRACE(type);
 		ITDAction* action = List->createAction(type);
-		if (type == ETAT_SET_OR_CHANGE_A_VARIABLE || type == ETAT_IF)
+		if (known.count(type))
 		{
 			ASSERT_NE(action, nullptr);
 			EXPECT_EQ(action->getType(), type);

@@ -2,6 +2,7 @@
 
 #include "document/CVornDocument.h"
 #include "json/CJsonText.h"
+#include "nodes/CVorn2DOverlayNode.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -260,6 +261,9 @@ void listNodes(const scene::ISceneNode* node, json& nodes)
 		entry["type"] = typeName(u32(child->getType()));
 		entry["position"] = json::array({position.X, position.Y, position.Z});
 		entry["visible"] = child->isVisible();
+		// What an overlay shows is what actions and scripts wrote into it.
+		if (const CVorn2DOverlayNode* overlay = dynamic_cast<const CVorn2DOverlayNode*>(child))
+			entry["text"] = overlay->getText().c_str();
 		nodes.push_back(entry);
 		listNodes(child, nodes);
 	}
