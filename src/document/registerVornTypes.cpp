@@ -1,8 +1,16 @@
 #include "document/registerVornTypes.h"
 
+#include "actions/CTDActionChangeSceneNodePosition.h"
+#include "actions/CTDActionChangeSceneNodeRotation.h"
+#include "actions/CTDActionChangeSceneNodeScale.h"
+#include "actions/CTDActionChangeSceneNodeTexture.h"
 #include "actions/CTDActionHandler.h"
 #include "actions/CTDActionIf.h"
+#include "actions/CTDActionMakeSceneNodeInvisible.h"
+#include "actions/CTDActionSetActiveCamera.h"
+#include "actions/CTDActionSetCameraTarget.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
+#include "actions/CTDActionSetSceneNodeAnimation.h"
 #include "actions/ETDActionType.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorOnClick.h"
@@ -76,6 +84,20 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
 		nullptr});
 	r.add({EVRF_ACTION, ETAT_IF, "If", &CTDActionIf::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_MAKE_SCENE_NODE_INVISIBLE, "MakeSceneNodeInvisible",
+		&CTDActionMakeSceneNodeInvisible::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_POSITION, "ChangeSceneNodePosition",
+		&CTDActionChangeSceneNodePosition::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_ROTATION, "ChangeSceneNodeRotation",
+		&CTDActionChangeSceneNodeRotation::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_SCALE, "ChangeSceneNodeScale", &CTDActionChangeSceneNodeScale::create,
+		nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_TEXTURE, "ChangeSceneNodeTexture",
+		&CTDActionChangeSceneNodeTexture::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_SCENE_NODE_ANIMATION, "SetSceneNodeAnimation",
+		&CTDActionSetSceneNodeAnimation::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_ACTIVE_CAMERA, "SetActiveCamera", &CTDActionSetActiveCamera::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_CAMERA_TARGET, "SetCameraTarget", &CTDActionSetCameraTarget::create, nullptr});
 }
 
 } // namespace tandril
