@@ -14,6 +14,8 @@
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
 #include "format/CVornTypeRegistry.h"
+#include "nodes/CVornAnimatedMeshSceneNode.h"
+#include "scene/CVornSkinnedMesh.h"
 #include "support/CByteBuilder.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CRegisteredTypes.h"
@@ -444,6 +446,33 @@ TEST_F(SceneNodeActionAttributeTest, VisibilityScaleTextureAndAnimationAttribute
 	animationBack.Target.Id = 70;
 	animationBack.readAttributes(Attributes, Manager);
 	EXPECT_EQ(written(&animationBack), written(&animation));
+}
+
+TEST_F(SceneNodeActionAttributeTest, TheAnimationNameListsTheRangesOfAKnownSkinnedMesh)
+{
+	scene::ISkinnedMesh* engine = Manager->createSkinnedMesh();
+	CVornSkinnedMesh* mesh = new CVornSkinnedMesh(engine);
+	engine->drop();
+	mesh->addPositionKey(mesh->addJoint())->frame = 10.f;
+	mesh->finalize();
+	mesh->addAnimationRange({"walk", 0.f, 5.f, 0.f});
+	mesh->addAnimationRange({"run", 5.f, 10.f, 0.f});
+	CVornAnimatedMeshSceneNode* node =
+		new CVornAnimatedMeshSceneNode(mesh, Manager->getRootSceneNode(), Manager, 72, Device->getTimer());
+	mesh->drop();
+
+	CTDActionSetSceneNodeAnimation action;
+	action.Target.Id = 72;
+	action.AnimationName = "run";
+	action.writeAttributes(Attributes, Manager);
+	EXPECT_EQ(Attributes->getAttributeType("Animation Name"), io::EAT_ENUM);
+	core::array<core::stringc> literals;
+	Attributes->getAttributeEnumerationLiteralsOfEnumeration("Animation Name", literals);
+	ASSERT_EQ(literals.size(), 2u);
+	EXPECT_EQ(literals[0], "walk");
+	EXPECT_EQ(literals[1], "run");
+	EXPECT_STREQ(Attributes->getAttributeAsEnumeration("Animation Name"), "run");
+	node->drop();
 }
 
 } // namespace
