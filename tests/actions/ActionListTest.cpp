@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,23 +300,24 @@ TEST_F(ActionListTest, OperationsOfTheList)
 	third->drop();
 }
 
-TEST_F(ActionListTest, TheFactoryKnowsTheVariableActionsSoFar)
+TEST_F(ActionListTest, TheFactoryKnowsTheActionTypesBuiltSoFar)
 {
+	const std::set<s32> known = {ETAT_MAKE_SCENE_NODE_INVISIBLE, ETAT_CHANGE_SCENE_NODE_POSITION,
+		ETAT_CHANGE_SCENE_NODE_ROTATION, ETAT_CHANGE_SCENE_NODE_SCALE, ETAT_CHANGE_SCENE_NODE_TEXTURE,
+		ETAT_SET_SCENE_NODE_ANIMATION, ETAT_SET_ACTIVE_CAMERA, ETAT_SET_CAMERA_TARGET, ETAT_SET_OR_CHANGE_A_VARIABLE,
+		ETAT_IF};
 	List = new CTDActionHandler(nullptr, nullptr);
 	List->setTypes(&tandril::test::registeredTypes());
 	for (s32 type = -1; type <= ETAT_COUNT; ++type)
 	{
 		SCOPED_TRACE(type);
 		ITDAction* action = List->createAction(type);
-		if (type == ETAT_SET_OR_CHANGE_A_VARIABLE || type == ETAT_IF)
-		{
-			ASSERT_NE(action, nullptr);
-			EXPECT_EQ(action->getType(), type);
-			EXPECT_EQ(action->getReferenceCount(), 1);
-			action->drop();
-		}
-		else
-			EXPECT_EQ(action, nullptr);
+		EXPECT_EQ(action != nullptr, known.count(type) == 1);
+		if (!action)
+			continue;
+		EXPECT_EQ(action->getType(), type);
+		EXPECT_EQ(action->getReferenceCount(), 1);
+		action->drop();
 	}
 }
 
