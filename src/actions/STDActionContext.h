@@ -23,6 +23,7 @@ namespace tandril
 {
 
 class ITDControlInterface;
+class ITDTimedMotion;
 
 //! What an action may act on when it runs, handed to execute by whoever runs
 //! the list; any pointer may be null, and an action that needs a missing
@@ -35,6 +36,8 @@ struct STDActionContext
 	ITDControlInterface* Control = nullptr;
 	audrel::ISoundEngine* SoundEngine = nullptr;
 	tandril::carve::CarveServices* Services = nullptr;
+	//! Carries out timed moves and rotations; without it they do nothing.
+	ITDTimedMotion* Motion = nullptr;
 };
 
 } // namespace tandril

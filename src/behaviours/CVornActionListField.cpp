@@ -1,6 +1,7 @@
 #include "behaviours/CVornActionListField.h"
 
 #include "actions/CTDActionHandler.h"
+#include "behaviours/CVornTimedMotion.h"
 #include "format/CVornDeserializer.h"
 #include "format/IVornRecordFields.h"
 #include "format/CVornSerializer.h"
@@ -80,6 +81,9 @@ void CVornActionListField::execute(scene::ISceneNode* current, scene::ISceneMana
 	// An action may replace or release this list while the list runs.
 	STDActionContext context;
 	context.SceneManager = manager;
+	// Stateless, so one serves every list.
+	static CVornTimedMotion motion;
+	context.Motion = &motion;
 	// The one place behaviours look the services up; actions are handed them.
 	if (carve::CarveServices* services = carve::getServices())
 	{

@@ -1,14 +1,22 @@
 #include "document/registerVornTypes.h"
 
+#include "actions/CTDActionChangeSceneNodePosition.h"
+#include "actions/CTDActionChangeSceneNodeRotation.h"
+#include "actions/CTDActionChangeSceneNodeScale.h"
+#include "actions/CTDActionChangeSceneNodeTexture.h"
 #include "actions/CTDActionExecuteJavaScript.h"
 #include "actions/CTDActionHandler.h"
 #include "actions/CTDActionIf.h"
+#include "actions/CTDActionMakeSceneNodeInvisible.h"
 #include "actions/CTDActionOpenWebpage.h"
 #include "actions/CTDActionPlaySound.h"
 #include "actions/CTDActionQuitApplication.h"
 #include "actions/CTDActionRestartBehaviors.h"
+#include "actions/CTDActionSetActiveCamera.h"
+#include "actions/CTDActionSetCameraTarget.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/CTDActionSetOverlayText.h"
+#include "actions/CTDActionSetSceneNodeAnimation.h"
 #include "actions/CTDActionStopSound.h"
 #include "actions/CTDActionSwitchToScene.h"
 #include "actions/ETDActionType.h"
@@ -108,6 +116,20 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_ACTION, ETAT_QUIT_APPLICATION, "QuitApplication", &CTDActionQuitApplication::create, nullptr});
 	r.add({EVRF_ACTION, ETAT_SET_OVERLAY_TEXT, "SetOverlayText", &CTDActionSetOverlayText::create, nullptr});
 	r.add({EVRF_ACTION, ETAT_RESTART_BEHAVIORS, "RestartBehaviors", &CTDActionRestartBehaviors::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_MAKE_SCENE_NODE_INVISIBLE, "MakeSceneNodeInvisible",
+		&CTDActionMakeSceneNodeInvisible::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_POSITION, "ChangeSceneNodePosition",
+		&CTDActionChangeSceneNodePosition::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_ROTATION, "ChangeSceneNodeRotation",
+		&CTDActionChangeSceneNodeRotation::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_SCALE, "ChangeSceneNodeScale", &CTDActionChangeSceneNodeScale::create,
+		nullptr});
+	r.add({EVRF_ACTION, ETAT_CHANGE_SCENE_NODE_TEXTURE, "ChangeSceneNodeTexture",
+		&CTDActionChangeSceneNodeTexture::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_SCENE_NODE_ANIMATION, "SetSceneNodeAnimation",
+		&CTDActionSetSceneNodeAnimation::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_ACTIVE_CAMERA, "SetActiveCamera", &CTDActionSetActiveCamera::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SET_CAMERA_TARGET, "SetCameraTarget", &CTDActionSetCameraTarget::create, nullptr});
 }
 
 } // namespace tandril

@@ -300,26 +300,25 @@ TEST_F(ActionListTest, OperationsOfTheList)
 	third->drop();
 }
 
-TEST_F(ActionListTest, TheFactoryKnowsTheActionsBuiltSoFar)
+TEST_F(ActionListTest, TheFactoryKnowsTheActionTypesBuiltSoFar)
 {
-	const std::set<s32> known = {ETAT_PLAY_SOUND, ETAT_STOP_SOUND, ETAT_EXECUTE_JAVA_SCRIPT, ETAT_OPEN_WEBPAGE,
-		ETAT_SWITCH_TO_SCENE, ETAT_QUIT_APPLICATION, ETAT_SET_OVERLAY_TEXT, ETAT_SET_OR_CHANGE_A_VARIABLE, ETAT_IF,
-		ETAT_RESTART_BEHAVIORS};
+	const std::set<s32> known = {ETAT_MAKE_SCENE_NODE_INVISIBLE, ETAT_CHANGE_SCENE_NODE_POSITION,
+		ETAT_CHANGE_SCENE_NODE_ROTATION, ETAT_CHANGE_SCENE_NODE_SCALE, ETAT_CHANGE_SCENE_NODE_TEXTURE,
+		ETAT_SET_SCENE_NODE_ANIMATION, ETAT_SET_ACTIVE_CAMERA, ETAT_SET_CAMERA_TARGET, ETAT_SET_OR_CHANGE_A_VARIABLE,
+		ETAT_IF, ETAT_PLAY_SOUND, ETAT_STOP_SOUND, ETAT_EXECUTE_JAVA_SCRIPT, ETAT_OPEN_WEBPAGE, ETAT_SWITCH_TO_SCENE,
+		ETAT_QUIT_APPLICATION, ETAT_SET_OVERLAY_TEXT, ETAT_RESTART_BEHAVIORS};
 	List = new CTDActionHandler(nullptr, nullptr);
 	List->setTypes(&tandril::test::registeredTypes());
 	for (s32 type = -1; type <= ETAT_COUNT; ++type)
 	{
 		SCOPED_TRACE(type);
 		ITDAction* action = List->createAction(type);
-		if (known.count(type))
-		{
-			ASSERT_NE(action, nullptr);
-			EXPECT_EQ(action->getType(), type);
-			EXPECT_EQ(action->getReferenceCount(), 1);
-			action->drop();
-		}
-		else
-			EXPECT_EQ(action, nullptr);
+		EXPECT_EQ(action != nullptr, known.count(type) == 1);
+		if (!action)
+			continue;
+		EXPECT_EQ(action->getType(), type);
+		EXPECT_EQ(action->getReferenceCount(), 1);
+		action->drop();
 	}
 }
 
