@@ -18,6 +18,8 @@
 #include "document/CVornSceneGraphReader.h"
 #include "document/SDocumentSettings.h"
 #include "format/CVornTypeRegistry.h"
+#include "games/CTDActionShoot.h"
+#include "games/CVornAnimatorGameAI.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVorn3DSoundSceneNode.h"
 #include "nodes/CVornAnimatedMeshSceneNode.h"
@@ -71,11 +73,13 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_GAME_AI, "GameAI", &CVornAnimatorGameAI::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
 		nullptr});
 	r.add({EVRF_ACTION, ETAT_IF, "If", &CTDActionIf::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SHOOT, "Shoot", &CTDActionShoot::create, nullptr});
 }
 
 } // namespace tandril
