@@ -5,6 +5,7 @@
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
+#include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
@@ -73,6 +74,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_KEY_PRESS, "OnKeyPress", &CVornAnimatorOnKeyPress::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_FLY_STRAIGHT, "FlyStraight", &CVornAnimatorFlyStraight::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_GAME_AI, "GameAI", &CVornAnimatorGameAI::create, nullptr});
 
 	// Action types.
