@@ -1,15 +1,19 @@
 #include "games/CTDActionShoot.h"
 
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "format/IVornRecordFields.h"
 #include "games/CVornAnimatorGameAI.h"
+#include "games/CVornProjectileHit.h"
 
 #include <IAttributes.h>
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -105,12 +109,51 @@ void CTDActionShoot::execute(scene::ISceneNode* current, const STDActionContext&
 	line.end = line.start + direction(line) * WeaponRange;
 	shortenAtWorld(actors, line);
 
+	if (Bullet == EB_NODE_CLONE)
+	{
+		fireBullet(manager, line, shooter);
+		return;
+	}
 	if (Bullet != EB_DIRECT_HIT)
 		return;
 	f32 distance = 0.f;
 	scene::ISceneNode* hit = findHit(manager, actors, line, shooter, distance);
 	if (hit)
 		CVornAnimatorGameAI::of(hit)->takeDamage(Damage, hit);
+}
+
+void CTDActionShoot::fireBullet(scene::ISceneManager* manager, const core::line3df& line,
+	const scene::ISceneNode* shooter) const
+{
+	scene::ISceneNode* original = BulletNodeId != -1 ? manager->getSceneNodeFromId(BulletNodeId) : nullptr;
+	if (!original)
+		return;
+	// The clone belongs to the root node, which holds its only reference.
+	scene::ISceneNode* bullet = original->clone(manager->getRootSceneNode(), manager);
+	if (!bullet)
+		return;
+	bullet->setPosition(line.start);
+	bullet->updateAbsolutePosition();
+	bullet->setVisible(true);
+	bullet->setID(-1);
+	bullet->setName("");
+
+	// A speed of (nearly) 0 or not a number flies at 1 unit per millisecond; a
+	// negative one at its magnitude, and no flight lasts beyond the clock's range.
+	f32 speed = std::fabs(BulletSpeed);
+	if (!(speed >= 0.000001f))
+		speed = 1.f;
+	const f64 time = std::min(f64(f32(line.getLength()) / speed), 2147483647.0);
+	CVornAnimatorFlyStraight* flyer = new CVornAnimatorFlyStraight(manager, line.start, line.end,
+		u32(time), false, CVornAnimatorFlyStraight::getVirtualTime(manager));
+	flyer->setRemoveWhenFinished(true);
+	flyer->setAnimateCameraTarget(false);
+	flyer->setDeleteNodeWhenFinished(manager);
+	CVornProjectileHit* hit = new CVornProjectileHit(shooter, Damage);
+	flyer->setProjectileHitTest(hit);
+	hit->drop();
+	bullet->addAnimator(flyer);
+	flyer->drop();
 }
 
 bool CTDActionShoot::chooseLine(scene::ISceneNode* current, scene::ISceneManager* manager,

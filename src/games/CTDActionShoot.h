@@ -77,6 +77,9 @@ private:
 	irr::scene::ISceneNode* findHit(irr::scene::ISceneManager* manager,
 		const irr::core::array<irr::scene::ISceneNode*>& actors, const irr::core::line3df& line,
 		const irr::scene::ISceneNode* shooter, irr::f32& outDistance) const;
+	//! Sends a clone of the bullet node along line with a projectile hit test.
+	void fireBullet(irr::scene::ISceneManager* manager, const irr::core::line3df& line,
+		const irr::scene::ISceneNode* shooter) const;
 
 	irr::s32 Bullet = EB_DIRECT_HIT;
 	irr::s32 Damage = 10;
