@@ -299,7 +299,7 @@ TEST_F(ActionListTest, OperationsOfTheList)
 	third->drop();
 }
 
-TEST_F(ActionListTest, TheFactoryKnowsTheVariableActionsSoFar)
+TEST_F(ActionListTest, TheFactoryKnowsTheVariableAndShootActionsSoFar)
 {
 	List = new CTDActionHandler(nullptr, nullptr);
 	List->setTypes(&tandril::test::registeredTypes());
@@ -307,7 +307,7 @@ TEST_F(ActionListTest, TheFactoryKnowsTheVariableActionsSoFar)
 	{
 		SCOPED_TRACE(type);
 		ITDAction* action = List->createAction(type);
-		if (type == ETAT_SET_OR_CHANGE_A_VARIABLE || type == ETAT_IF)
+		if (type == ETAT_SET_OR_CHANGE_A_VARIABLE || type == ETAT_IF || type == ETAT_SHOOT)
 		{
 			ASSERT_NE(action, nullptr);
 			EXPECT_EQ(action->getType(), type);
