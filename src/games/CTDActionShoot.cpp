@@ -242,7 +242,8 @@ void CTDActionShoot::writeAttributes(io::IAttributes* out, scene::ISceneManager*
 {
 	if (!out)
 		return;
-	out->addEnum("Bullet", Bullet, BulletNames);
+	// A document's value outside the literals shows as no literal.
+	out->addEnum("Bullet", Bullet == EB_DIRECT_HIT || Bullet == EB_NODE_CLONE ? BulletNames[Bullet] : "", BulletNames);
 	if (Bullet == EB_NODE_CLONE)
 	{
 		const scene::ISceneNode* node =

@@ -90,6 +90,27 @@ void CVornAnimatorGameAI::takeNode(scene::ISceneNode* node)
 		PatrolCentre = Node->getAbsolutePosition();
 	}
 	LastTime = getVirtualTime(SceneManager);
+	if (isEditorMode())
+		guessAnimationNames();
+}
+
+void CVornAnimatorGameAI::guessAnimationNames()
+{
+	const CVornSkinnedMesh* mesh = rangesOf(Node, false);
+	if (!mesh)
+		return;
+	for (u32 i = 0; i < mesh->getAnimationRangeCount(); ++i)
+	{
+		const core::stringc& name = mesh->getAnimationRange(i)->Name;
+		if (name.find("stand") >= 0)
+			AnimationNames[EA_STAND] = name;
+		if (name.find("walk") >= 0 || name.find("run") >= 0)
+			AnimationNames[EA_WALK] = name;
+		if (name.find("die") >= 0)
+			AnimationNames[EA_DIE] = name;
+		if (name.find("attack") >= 0 || name.find("shoot") >= 0)
+			AnimationNames[EA_ATTACK] = name;
+	}
 }
 
 void CVornAnimatorGameAI::animateNode(scene::ISceneNode* node, u32 now)
@@ -98,6 +119,14 @@ void CVornAnimatorGameAI::animateNode(scene::ISceneNode* node, u32 now)
 		takeNode(node);
 	if (!SceneManager || isEditorMode() || !Node)
 		return;
+	// The lists run below may remove the node and with it this behaviour.
+	grab();
+	animateState(now);
+	drop();
+}
+
+void CVornAnimatorGameAI::animateState(u32 now)
+{
 	const u32 dt = std::min(now - LastTime, LongestStep);
 	LastTime = now;
 	const core::vector3df pos = Node->getAbsolutePosition();
@@ -148,8 +177,8 @@ void CVornAnimatorGameAI::animateAttacking(u32 now, u32 dt)
 		run(ActionOnAttack, Node);
 		InAttackAction = false;
 		AttackActionsDone = true;
-		// The list may have ended this actor (or its attack) already.
-		if (State != ES_ATTACKING)
+		// The list may have ended this actor, its attack or its node already.
+		if (State != ES_ATTACKING || !Node)
 			return;
 	}
 	if (StateElapsed > AttackDuration)
@@ -172,24 +201,26 @@ void CVornAnimatorGameAI::animateIdle(u32 now, const core::vector3df& pos)
 		return;
 	}
 	const f32 range = getAttackRange();
+	// The activation list may remove nodes; the target is held until used.
+	target->grab();
 	if (!Activated)
 	{
-		// The list may remove nodes; the target is held until it is used.
-		target->grab();
 		run(ActionOnActivate, Node);
 		Activated = true;
-		target->drop();
-		if (State != ES_IDLE || !Node)
-			return;
 	}
-	const core::vector3df t = target->getAbsolutePosition();
-	if (t.getDistanceFrom(pos) < range && hasLineOfSight(target))
+	if (State == ES_IDLE && Node && target->getParent())
 	{
-		AimLine.setLine(Node->getTransformedBoundingBox().getCenter(), target->getTransformedBoundingBox().getCenter());
-		startAttack(target, t, pos, now);
+		const core::vector3df t = target->getAbsolutePosition();
+		if (t.getDistanceFrom(pos) < range && hasLineOfSight(target))
+		{
+			AimLine.setLine(Node->getTransformedBoundingBox().getCenter(),
+				target->getTransformedBoundingBox().getCenter());
+			startAttack(target, t, pos, now);
+		}
+		else
+			startMove(t, pos, now);
 	}
-	else
-		startMove(t, pos, now);
+	target->drop();
 }
 
 void CVornAnimatorGameAI::startMove(const core::vector3df& point, const core::vector3df& pos, u32 now)
@@ -358,18 +389,23 @@ void CVornAnimatorGameAI::takeDamage(s32 amount, scene::ISceneNode* node)
 		return;
 	const s64 health = s64(Health) - s64(amount);
 	Health = s32(core::clamp<s64>(health, 0, 0x7FFFFFFF));
+	// The lists may remove the node and with it this behaviour.
+	grab();
+	node->grab();
 	if (Health != 0)
-	{
 		run(ActionOnHit, node);
-		return;
+	else
+	{
+		run(ActionOnDie, node);
+		State = ES_DEAD;
+		MoveStart = node->getAbsolutePosition();
+		StateStartTime = 0;
+		StateElapsed = 0;
+		AttackDuration = DefaultAttackDuration;
+		playAnimation(node, EA_DIE);
 	}
-	run(ActionOnDie, node);
-	State = ES_DEAD;
-	MoveStart = node->getAbsolutePosition();
-	StateStartTime = 0;
-	StateElapsed = 0;
-	AttackDuration = DefaultAttackDuration;
-	playAnimation(node, EA_DIE);
+	node->drop();
+	drop();
 }
 
 u32 CVornAnimatorGameAI::nextRandom()
@@ -381,9 +417,17 @@ void CVornAnimatorGameAI::run(const CVornActionListField& list, scene::ISceneNod
 {
 	if (!list.get())
 		return;
-	grab();
+	scene::ISceneNode* node = Node;
+	if (node)
+		node->grab();
 	list.execute(current, SceneManager);
-	drop();
+	if (node)
+	{
+		// A node the list removed from the scene is forgotten.
+		if (Node == node && !node->getParent())
+			Node = nullptr;
+		node->drop();
+	}
 }
 
 void CVornAnimatorGameAI::restart()
@@ -438,7 +482,8 @@ void CVornAnimatorGameAI::serializeAttributes(io::IAttributes* out, io::SAttribu
 {
 	if (!out)
 		return;
-	out->addEnum("Mode", Mode, ModeNames);
+	// A document's value outside the literals shows as no literal.
+	out->addEnum("Mode", Mode >= EM_PLAYER && Mode <= EM_RANDOMLY_PATROL ? ModeNames[Mode] : "", ModeNames);
 	if (Mode == EM_RANDOMLY_PATROL)
 		out->addFloat("PatrolRadius", PatrolRadius);
 	out->addInt("Health", Health);

@@ -148,6 +148,10 @@ public:
 
 private:
 	void takeNode(irr::scene::ISceneNode* node);
+	void animateState(irr::u32 now);
+	//! For the authoring tool: animation names from the ranges of the
+	//! node's mesh whose names hold "stand", "walk"/"run", "die", "attack"/"shoot".
+	void guessAnimationNames();
 	void animateMoving(irr::u32 now, irr::u32 dt, const irr::core::vector3df& pos);
 	void animateAttacking(irr::u32 now, irr::u32 dt);
 	void animateIdle(irr::u32 now, const irr::core::vector3df& pos);
@@ -160,8 +164,9 @@ private:
 		irr::scene::ISceneNode*& result) const;
 	//! The next value of the actor's own random sequence, 0 to 999.
 	irr::u32 nextRandom();
-	//! Runs a list with the node as current node; the list may release
-	//! this behaviour (by removing the node), so a reference is held.
+	//! Runs a list with current as current node; forgets the node when the
+	//! list removed it from the scene. Callers hold a reference to this
+	//! behaviour, which the list may release by removing the node.
 	void run(const CVornActionListField& list, irr::scene::ISceneNode* current);
 
 	irr::s32 Mode = EM_RANDOMLY_PATROL;

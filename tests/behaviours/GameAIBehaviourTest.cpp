@@ -466,3 +466,68 @@ TEST_F(GameAIBehaviourTest, AttributesTrimTheAttackedTagsOnly)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GameAIBehaviourTest, OnlyTheAuthoringToolGuessesAnimationNamesFromTheRanges)
+{
+	for (bool editor : {false, true})
+	{
+		SCOPED_TRACE(editor);
+		setEditorMode(editor);
+		Manager->getRootSceneNode()->removeAll();
+		CVornAnimatedMeshSceneNode* node = addAnimated("soldier", {0, 0, 0});
+		// Besides "Stand", "Walk", "Attack", "Die", which the case-sensitive
+		// test passes over; a later match overwrites an earlier one.
+		auto* mesh = dynamic_cast<CVornSkinnedMesh*>(node->getMesh());
+		ASSERT_NE(mesh, nullptr);
+		for (const char* name : {"idle stand", "walk", "run fast", "shoot", "die back"})
+			mesh->addAnimationRange({name, 0.f, 5.f, 0.f});
+		AI* ai = actor(node, AI::EM_STAND_STILL);
+		pass(16);
+		EXPECT_EQ(ai->getAnimationName(AI::EA_STAND), editor ? "idle stand" : "");
+		EXPECT_EQ(ai->getAnimationName(AI::EA_WALK), editor ? "run fast" : "");
+		EXPECT_EQ(ai->getAnimationName(AI::EA_ATTACK), editor ? "shoot" : "");
+		EXPECT_EQ(ai->getAnimationName(AI::EA_DIE), editor ? "die back" : "");
+		EXPECT_EQ(ai->getState(), AI::ES_IDLE);
+	}
+}
+
+TEST_F(GameAIBehaviourTest, ADeathListThatRemovesTheNodeEndsThePassSafely)
+{
+	scene::ISceneNode* node = addCube("victim", {0, 0, 0});
+	AI* victim = actor(node, AI::EM_STAND_STILL, "victim", "none");
+	SActionLog deaths;
+	CTDActionHandler* list = new CTDActionHandler(nullptr, nullptr);
+	CCountingAction* remover = new CCountingAction(deaths, [](scene::ISceneNode* current) { current->remove(); });
+	list->addAction(remover);
+	remover->drop();
+	victim->getActionOnDie().set(list);
+	list->drop();
+	pass(16);
+	victim->takeDamage(500, node);
+	EXPECT_EQ(deaths.count(), 1u);
+	EXPECT_EQ(Manager->getSceneNodeFromName("victim"), nullptr);
+	pass(16);
+
+	// An attack list that deletes the attacker itself, as actions do during
+	// the animation pass: through the deletion queue.
+	scene::ISceneNode* attackerNode = addCube("attacker", {0, 0, 0});
+	AI* attacker = actor(attackerNode, AI::EM_STAND_STILL, "a", "target");
+	actor(addCube("target", {0, 0, -20}), AI::EM_PLAYER, "target", "a");
+	SActionLog attacks;
+	list = new CTDActionHandler(nullptr, nullptr);
+	scene::ISceneManager* manager = Manager;
+	remover = new CCountingAction(attacks, [manager](scene::ISceneNode* current) { manager->addToDeletionQueue(current); });
+	list->addAction(remover);
+	remover->drop();
+	attacker->getActionOnAttack().set(list);
+	list->drop();
+	for (int i = 0; i < 10; ++i)
+		pass(100);
+	EXPECT_EQ(attacks.count(), 1u);
+	EXPECT_EQ(Manager->getSceneNodeFromName("attacker"), nullptr);
+}
+
+} // namespace
