@@ -163,6 +163,15 @@ TEST_F(PhysicsScriptTest, BadCallsAreRefusedWithALogLine)
 		EXPECT_TRUE(consoleHas(c.Printed));
 		EXPECT_TRUE(consoleContains(c.Logged));
 	}
+	// The number of bodies is bounded: a loop past the bound is refused, not a hang.
+	clearConsole();
+	ASSERT_TRUE(run(Crate + "local made = 0;\n"
+		"for (local i = 0; i < 5000; ++i) if (tdxAddPhysicsBody(crate, \"sphere\", vector3d(1, 1, 1), 1)) ++made;\n"
+		"print(made);"));
+	EXPECT_TRUE(consoleHas("4096"));
+	EXPECT_TRUE(consoleContains("Could not add a physics body: at most 4096 bodies are allowed"));
+	ASSERT_TRUE(run("tdxCreatePhysics();"));
+
 	// Not-a-number forces and impulses are refused; the body stays where it is.
 	ASSERT_TRUE(run(Crate + "tdxAddPhysicsBody(crate, \"box\", vector3d(2, 2, 2), 1);"));
 	frames(120);
