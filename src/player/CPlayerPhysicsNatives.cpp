@@ -10,8 +10,6 @@
 
 #include <irrlicht.h>
 
-#include <cmath>
-#include <cstring>
 
 using namespace irr;
 
