@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the demo presentation's assets: textures (PNG), meshes (OBJ and PLY
-with lighting baked into the vertex colours, since the document has no light
-nodes yet) and a sound (WAV). Deterministic: the same files every run.
+with white vertex colours and normals: the courtyard's sun light shades them)
+and a sound (WAV). Deterministic: the same files every run.
 
 usage: make-assets.py OUTDIR
 """
@@ -13,18 +13,7 @@ import sys
 import wave
 import zlib
 
-SUN = (0.45, 0.8, -0.4)
-
-
-def normalised(v):
-    length = math.sqrt(sum(c * c for c in v))
-    return tuple(c / length for c in v)
-
-
-def shade(normal, ambient=0.35):
-    """Brightness of a surface with this normal under the demo's sun."""
-    sun = normalised(SUN)
-    return min(1.0, ambient + max(0.0, sum(a * b for a, b in zip(normal, sun))) * 0.75)
+WHITE = (255, 255, 255)
 
 
 def write_png(path, width, height, pixel):
@@ -167,13 +156,8 @@ def write_ply(path, vertices, faces):
             out.write("3 %d %d %d\n" % (a, c, b))
 
 
-def lit_colour(normal, tint=(1.0, 1.0, 1.0)):
-    k = shade(normal)
-    return tuple(int(255 * k * t) for t in tint)
-
-
 def box_faces(half, uv_scale=1.0, inward=False, atlas=False):
-    """The six faces of a box as (vertices, faces) with baked lighting."""
+    """The six faces of a box as (vertices, faces), normals facing the way shown."""
     vertices, faces = [], []
     axes = [((0, 0, -1), (1, 0, 0)), ((1, 0, 0), (0, 0, 1)), ((0, 0, 1), (-1, 0, 0)),
             ((-1, 0, 0), (0, 0, -1)), ((0, 1, 0), (1, 0, 0)), ((0, -1, 0), (1, 0, 0))]
@@ -193,8 +177,7 @@ def box_faces(half, uv_scale=1.0, inward=False, atlas=False):
                 uv = ((index + (s + 1) / 2.0 * 0.98 + 0.01) / 6.0, 1 - (t + 1) / 2.0)
             else:
                 uv = ((s + 1) / 2.0 * uv_scale, (1 - (t + 1) / 2.0) * uv_scale)
-            colour = (255, 255, 255) if inward else lit_colour(shown)
-            vertices.append((p, shown, uv, colour))
+            vertices.append((p, shown, uv, WHITE))
         if inward:
             faces += [(base, base + 2, base + 1), (base, base + 3, base + 2)]
         else:
@@ -208,7 +191,7 @@ def pillar(segments=12, radius=0.8, height=8.0):
         a = 2 * math.pi * i / segments
         n = (math.cos(a), 0.0, math.sin(a))
         for y, v in ((0.0, 4.0), (height, 0.0)):
-            vertices.append(((radius * n[0], y, radius * n[2]), n, (i / segments * 2.0, v), lit_colour(n)))
+            vertices.append(((radius * n[0], y, radius * n[2]), n, (i / segments * 2.0, v), WHITE))
     for i in range(segments):
         b = 2 * i
         faces += [(b, b + 1, b + 3), (b, b + 3, b + 2)]

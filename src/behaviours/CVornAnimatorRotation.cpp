@@ -6,6 +6,7 @@
 #include <ISceneNode.h>
 #include <quaternion.h>
 
+#include <cmath>
 #include <new>
 
 using namespace irr;
@@ -36,7 +37,13 @@ void CVornAnimatorRotation::animateNode(scene::ISceneNode* node, u32 timeMs)
 		return;
 	// Scaled by the time passed, so the speed does not depend on the frame rate.
 	const f32 elapsed = static_cast<f32>(timeMs - LastTime);
-	node->setRotation(node->getRotation() + Rotation * (elapsed / 10.f));
+	core::vector3df rotation = node->getRotation() + Rotation * (elapsed / 10.f);
+	// Whole turns are dropped: the orientation is the same, and angles that
+	// grow without end lose precision and make every sine slower.
+	for (f32* angle : {&rotation.X, &rotation.Y, &rotation.Z})
+		if (std::fabs(*angle) >= 360.f)
+			*angle = std::fmod(*angle, 360.f);
+	node->setRotation(rotation);
 	LastTime = timeMs;
 }
 

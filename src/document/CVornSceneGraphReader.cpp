@@ -83,12 +83,25 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 	scene::ISceneNode* node = 0;
 	u32 materialIndex = 0;
 	bool metaDataRead = false;
+	bool childrenLogged = false;
 	while (reader->isInside(end))
 	{
 		switch (reader->readChunkHeader())
 		{
 		case EVCT_NODE:
-			readNode(reader, node ? node : parent, manager, depth + 1);
+			// Only records of unknown types hand their children on to the
+			// parent; a known node that was not built takes its subtree with it.
+			if (!node && isVornNodeType(type))
+			{
+				if (!childrenLogged)
+					logChildrenSkipped(reader, type, name);
+				childrenLogged = true;
+				reader->skipChunk();
+			}
+			else
+			{
+				readNode(reader, node ? node : parent, manager, depth + 1);
+			}
 			break;
 		case EVCT_NODE_PAYLOAD:
 			if (isVornNodeType(type))
@@ -147,6 +160,17 @@ void CVornSceneGraphReader::readNode(CVornDeserializer* reader, scene::ISceneNod
 			break;
 		}
 	}
+}
+
+void CVornSceneGraphReader::logChildrenSkipped(CVornDeserializer* reader, u32 type, const core::stringc& name)
+{
+	IrrlichtDevice* device = reader->getDevice();
+	if (!device || !device->getLogger())
+		return;
+	const c8 typeName[5] = {c8(type & 0xFF), c8((type >> 8) & 0xFF), c8((type >> 16) & 0xFF), c8(type >> 24), 0};
+	const std::string line = std::string("Node \"") + name.c_str() + "\" of type \"" + typeName +
+		"\" was not created; its child records are skipped";
+	device->getLogger()->log(line.c_str(), ELL_WARNING);
 }
 
 scene::ISceneNode* CVornSceneGraphReader::createNode(CVornDeserializer* reader, u32 type,

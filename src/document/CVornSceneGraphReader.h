@@ -1,6 +1,7 @@
 #ifndef TANDRIL_DOCUMENT_CVORNSCENEGRAPHREADER_H
 #define TANDRIL_DOCUMENT_CVORNSCENEGRAPHREADER_H
 
+#include <irrString.h>
 #include <irrTypes.h>
 #include <vector3d.h>
 
@@ -60,6 +61,9 @@ public:
 	static irr::u32 decodeCullingState(irr::s32 value);
 
 private:
+	//! The log line for the child records of a known type's record that
+	//! yielded no node.
+	static void logChildrenSkipped(CVornDeserializer* reader, irr::u32 type, const irr::core::stringc& name);
 	//! A new node of one of the document's types, not yet attached; null for
 	//! a type this player does not create.
 	static irr::scene::ISceneNode* createNode(CVornDeserializer* reader, irr::u32 type, irr::scene::ISceneManager* manager, irr::s32 id,

@@ -4,8 +4,10 @@
 #include "actions/CTDActionIf.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
 #include "actions/ETDActionType.h"
+#include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
+#include "behaviours/CVornAnimatorFollowPath.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
@@ -31,6 +33,7 @@
 #include "nodes/CVornLightSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornMetaDataEntryRoomMesh.h"
+#include "nodes/CVornPathSceneNode.h"
 #include "nodes/CVornSkyBoxSceneNode.h"
 #include "nodes/EVornNodeType.h"
 
@@ -65,6 +68,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_NODE, EVNT_3D_SOUND, "f3ds", &CVorn3DSoundSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_LIGHT, "flgh", &CVornLightSceneNode::create, nullptr});
 	r.add({EVRF_NODE, EVNT_BILLBOARD, "fbll", &CVornBillboardSceneNode::create, nullptr});
+	r.add({EVRF_NODE, EVNT_PATH, "fpth", &CVornPathSceneNode::create, nullptr});
 
 	// Behaviour types.
 	r.add({EVRF_BEHAVIOUR, EVBT_ON_CLICK, "OnClick", &CVornAnimatorOnClick::create, nullptr});
@@ -75,6 +79,8 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_ROTATION, "Rotation", &CVornAnimatorRotation::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_CIRCLE, "FlyCircle", &CVornAnimatorFlyCircle::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_FLY_STRAIGHT, "FlyStraight", &CVornAnimatorFlyStraight::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_FOLLOW_PATH, "FollowPath", &CVornAnimatorFollowPath::create, nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_ANIMATE_TEXTURES, "AnimateTextures", &CVornAnimatorAnimateTextures::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_GAME_AI, "GameAI", &CVornAnimatorGameAI::create, nullptr});
 
 	// Action types.

@@ -58,7 +58,7 @@ TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheRegisteredBehavioursAndNothingE
 		SCOPED_TRACE(type);
 		IVornSerializationSupport* payload = reinterpret_cast<IVornSerializationSupport*>(this);
 		scene::ISceneNodeAnimator* behaviour = createAnimatorByType(type, Manager, cursor, &payload);
-		const bool known = type == 100 || type == 101 || type == 102 || type == 107 || type == 108 || type == 110 || type == 111 || type == 112 || type == 113;
+		const bool known = type == 100 || type == 101 || type == 102 || type == 106 || type == 109 || type == 107 || type == 108 || type == 110 || type == 111 || type == 112 || type == 113;
 		ASSERT_EQ(behaviour != nullptr, known);
 		if (!behaviour)
 		{

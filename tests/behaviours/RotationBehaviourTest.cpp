@@ -174,3 +174,28 @@ TEST_F(RotationBehaviourTest, CloneTurnsOnItsOwnInContinuousModeAndRestartChange
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RotationBehaviourTest, WholeTurnsAreDroppedSoTheAnglesStaySmall)
+{
+	CVornAnimatorRotation* rotation = attach({3.f, -3.f, 0.5f});
+	ASSERT_NE(rotation, nullptr);
+	// 1250 ms: 375, -375 and 62.5 degrees, kept as 15, -15 and 62.5.
+	advance(1250);
+	frame();
+	expectRotation({15.f, -15.f, 62.5f});
+	// A day of virtual time later the angles are still within one turn.
+	for (int i = 0; i < 24; ++i)
+	{
+		advance(3600000);
+		frame();
+	}
+	const core::vector3df r = Node->getRotation();
+	for (f32 angle : {r.X, r.Y, r.Z})
+		EXPECT_LT(std::fabs(angle), 360.f);
+	expectRotation({15.f, -15.f, 62.5f}, 0.01f);
+}
+
+} // namespace

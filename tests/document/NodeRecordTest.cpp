@@ -167,11 +167,10 @@ TEST_F(NodeRecordTest, MaterialBeforeThePayloadCountsButIsLost)
 	EXPECT_EQ(node->getMaterial(1).DiffuseColor.color, 0xFFBBBBBBu);
 }
 
-TEST_F(NodeRecordTest, RecordsOfTypesNotCreatedPassTheirChildrenToTheNearestCreatedAncestor)
+TEST_F(NodeRecordTest, RecordsOfUnknownTypesPassTheirChildrenToTheNearestCreatedAncestor)
 {
-	// Unknown types and the types whose node classes this player does not
-	// build yet behave alike: payload, materials and behaviours skipped.
-	for (const char* type : {"abcd", "fpth"})
+	// Payload, materials and behaviours are skipped.
+	for (const char* type : {"abcd"})
 	{
 		SCOPED_TRACE(type);
 		manager()->clear();

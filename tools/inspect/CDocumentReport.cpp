@@ -5,6 +5,7 @@
 #include "document/CVornDocument.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
+#include "nodes/CVornPathSceneNode.h"
 #include "document/CVorn3DScene.h"
 #include "document/CVornPanoramaScene.h"
 
@@ -81,6 +82,13 @@ ordered_json payload(scene::ISceneNode* node)
 		return {{"target", vector(camera->getTarget())}, {"fieldOfViewDegrees", camera->getFOV() * core::RADTODEG},
 			{"aspectRatio", camera->isAutomaticAspect() ? ordered_json("automatic") : ordered_json(camera->getAspectRatio())},
 			{"near", camera->getNearValue()}, {"far", camera->getFarValue()}, {"active", camera->isActive()}};
+	if (auto* path = dynamic_cast<CVornPathSceneNode*>(node))
+	{
+		ordered_json points = ordered_json::array();
+		for (const core::vector3df& point : path->getPoints())
+			points.push_back(vector(point));
+		return {{"tightness", path->getTightness()}, {"closed", path->isClosedCircle()}, {"points", points}};
+	}
 	return ordered_json::object();
 }
 
