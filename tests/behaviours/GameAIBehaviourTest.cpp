@@ -6,7 +6,9 @@
 #include "games/CTDActionShoot.h"
 #include "games/CVornAnimatorGameAI.h"
 #include "nodes/CVornAnimatedMeshSceneNode.h"
+#include "behaviours/CVornAnimatorFollowPath.h"
 #include "nodes/CVornMeshSceneNode.h"
+#include "nodes/CVornPathSceneNode.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <irrlicht.h>
@@ -528,6 +530,46 @@ TEST_F(GameAIBehaviourTest, ADeathListThatRemovesTheNodeEndsThePassSafely)
 		pass(100);
 	EXPECT_EQ(attacks.count(), 1u);
 	EXPECT_EQ(Manager->getSceneNodeFromName("attacker"), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GameAIBehaviourTest, AGuardPatrollingAlongAPathAttacksOnlyOnceItComesNear)
+{
+	auto* beat = new CVornPathSceneNode(Manager->getRootSceneNode(), Manager, -1, {0, 0, 0});
+	beat->drop();
+	beat->setName("beat");
+	beat->setPoints({{-100, 0, 0}, {0, 0, 0}, {100, 0, 0}});
+	beat->updateAbsolutePosition();
+	scene::ISceneNode* guardNode = addCube("guard", {-100, 0, 0});
+	auto* walk = new CVornAnimatorFollowPath(Manager);
+	walk->setPathToFollow("beat");
+	walk->setTimeNeeded(4000);
+	guardNode->addAnimator(walk);
+	walk->drop();
+	AI* guard = actor(guardNode, AI::EM_STAND_STILL, "guard", "player");
+	guard->setActivationRadius(50);
+	SActionLog attacks;
+	arm(guard, 100, 10, attacks);
+	AI* player = actor(addCube("player", {60, 0, -30}), AI::EM_PLAYER, "player", "guard");
+
+	f32 noticedAt = 0;
+	for (int i = 0; i < 40 && guard->getState() == AI::ES_IDLE; ++i)
+	{
+		pass(100);
+		noticedAt = guardNode->getAbsolutePosition().X;
+	}
+	ASSERT_EQ(guard->getState(), AI::ES_ATTACKING);
+	// It walked the path until the player was within its activation radius
+	// (searches come 500 to 1499 ms apart, so a little later than that).
+	EXPECT_GT(noticedAt, 60.f - 40.f);
+	for (int i = 0; i < 10; ++i)
+		pass(100);
+	EXPECT_GE(attacks.count(), 1u);
+	EXPECT_LT(player->getHealth(), 100);
 }
 
 } // namespace
