@@ -40,6 +40,8 @@
 #include "document/CVornSceneGraphReader.h"
 #include "document/SDocumentSettings.h"
 #include "format/CVornTypeRegistry.h"
+#include "games/CTDActionShoot.h"
+#include "games/CVornAnimatorGameAI.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVorn3DSoundSceneNode.h"
 #include "nodes/CVornAnimatedMeshSceneNode.h"
@@ -103,6 +105,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_FPS, "CameraFPS", &CVornAnimatorCameraFPS::create, nullptr});
 	r.add({EVRF_BEHAVIOUR, EVBT_CAMERA_MODEL_VIEWER, "CameraModelViewer", &CVornAnimatorCameraModelViewer::create,
 		nullptr});
+	r.add({EVRF_BEHAVIOUR, EVBT_GAME_AI, "GameAI", &CVornAnimatorGameAI::create, nullptr});
 
 	// Action types.
 	r.add({EVRF_ACTION, ETAT_SET_OR_CHANGE_A_VARIABLE, "SetOrChangeAVariable", &CTDActionSetOrChangeAVariable::create,
@@ -130,6 +133,7 @@ void registerVornTypes(CVornTypeRegistry& r)
 		&CTDActionSetSceneNodeAnimation::create, nullptr});
 	r.add({EVRF_ACTION, ETAT_SET_ACTIVE_CAMERA, "SetActiveCamera", &CTDActionSetActiveCamera::create, nullptr});
 	r.add({EVRF_ACTION, ETAT_SET_CAMERA_TARGET, "SetCameraTarget", &CTDActionSetCameraTarget::create, nullptr});
+	r.add({EVRF_ACTION, ETAT_SHOOT, "Shoot", &CTDActionShoot::create, nullptr});
 }
 
 } // namespace tandril

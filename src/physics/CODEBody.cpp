@@ -120,6 +120,55 @@ void CODEBody::push(const core::vector3df& direction, f32 strength)
 	dBodyAddForceAtPos(Body, unit.X * PushForce, unit.Y * PushForce, unit.Z * PushForce, at[0], at[1], at[2]);
 }
 
+core::vector3df CODEBody::getVelocity() const
+{
+	if (!Body)
+		return core::vector3df(0.f, 0.f, 0.f);
+	const dReal* v = dBodyGetLinearVel(Body);
+	return core::vector3df(f32(v[0]), f32(v[1]), f32(v[2]));
+}
+
+namespace
+{
+
+bool isFiniteVector(const core::vector3df& v)
+{
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
+} // namespace
+
+void CODEBody::addForce(const core::vector3df& force)
+{
+	if (!Body)
+		return;
+	if (!isFiniteVector(force))
+	{
+		Simulation->warn("Could not add a force to a physics body: it is not a finite number");
+		return;
+	}
+	dBodyEnable(Body);
+	dBodyAddForce(Body, force.X, force.Y, force.Z);
+}
+
+void CODEBody::addImpulse(const core::vector3df& impulse)
+{
+	if (!Body)
+		return;
+	if (!isFiniteVector(impulse))
+	{
+		Simulation->warn("Could not add an impulse to a physics body: it is not a finite number");
+		return;
+	}
+	dMass mass;
+	dBodyGetMass(Body, &mass);
+	if (!(mass.mass > 0))
+		return;
+	const dReal* v = dBodyGetLinearVel(Body);
+	dBodyEnable(Body);
+	dBodySetLinearVel(Body, v[0] + impulse.X / mass.mass, v[1] + impulse.Y / mass.mass, v[2] + impulse.Z / mass.mass);
+}
+
 void CODEBody::setUpright()
 {
 	if (!Body)

@@ -30,6 +30,11 @@ public:
 	irr::core::vector3df getRotation() const override;
 	irr::s32 getBodyKind() const override;
 	void push(const irr::core::vector3df& direction, irr::f32 strength) override;
+	irr::core::vector3df getVelocity() const override;
+	//! A vector that is not finite is refused with a warning.
+	void addForce(const irr::core::vector3df& force) override;
+	//! A vector that is not finite is refused with a warning.
+	void addImpulse(const irr::core::vector3df& impulse) override;
 
 	//! Stands a character up again and damps its sideways motion.
 	void setUpright();

@@ -22,6 +22,15 @@ public:
 	//! Replaces the force on the body for the next step by a fixed push along
 	//! direction, or by none when strength is 0.
 	virtual void push(const irr::core::vector3df& direction, irr::f32 strength) = 0;
+
+	// For scripts: what authors expect of a rigid body beyond the push.
+
+	//! Linear velocity in units per second.
+	virtual irr::core::vector3df getVelocity() const = 0;
+	//! Adds force to the force acting in the next step only.
+	virtual void addForce(const irr::core::vector3df& force) = 0;
+	//! Changes the velocity at once by impulse / mass.
+	virtual void addImpulse(const irr::core::vector3df& impulse) = 0;
 };
 
 } // namespace tandril

@@ -4,6 +4,7 @@
 #include "player/CPlayerDrawingNatives.h"
 #include "player/CPlayerInputNatives.h"
 #include "player/CPlayerNodeNatives.h"
+#include "player/CPlayerPhysicsNatives.h"
 #include "script/CScriptNativeCall.h"
 
 namespace tandril
@@ -16,6 +17,7 @@ void CPlayerScriptNatives::registerOn(tandril::IScriptEngine& engine, CPlayer& p
 	CPlayerInputNatives::registerOn(engine);
 	CPlayerDrawingNatives::registerOn(engine);
 	CPlayerApplicationNatives::registerOn(engine);
+	CPlayerPhysicsNatives::registerOn(engine);
 }
 
 CPlayer* CPlayerScriptNatives::playerOf(const CScriptNativeCall& call)

@@ -58,7 +58,7 @@ TEST_F(BehaviourFrameworkTest, TheFactoryMakesTheRegisteredBehavioursAndNothingE
 		SCOPED_TRACE(type);
 		IVornSerializationSupport* payload = reinterpret_cast<IVornSerializationSupport*>(this);
 		scene::ISceneNodeAnimator* behaviour = createAnimatorByType(type, Manager, cursor, &payload);
-		const bool known = (type >= 100 && type <= 112);
+		const bool known = (type >= 100 && type <= 113);
 		ASSERT_EQ(behaviour != nullptr, known);
 		if (!behaviour)
 		{

@@ -210,7 +210,7 @@ TEST_F(BehaviourRecordTest, AnyNonZeroPresenceFlagMeansTheListFollows)
 
 TEST_F(BehaviourRecordTest, UnknownAndEngineTypesAreSkippedWithoutDisturbingTheRecord)
 {
-	for (s32 type : {99, 114, 7, 113, -1})
+	for (s32 type : {99, 114, 7, -1})
 	{
 		SCOPED_TRACE(type);
 		CByteBuilder unknown;
