@@ -3,7 +3,10 @@
 #include "inspect/CBehaviourReport.h"
 
 #include "document/CVornDocument.h"
+#include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVorn3DSoundSceneNode.h"
 #include "nodes/CVornCameraSceneNode.h"
+#include "nodes/CVornHotspotNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "document/CVorn3DScene.h"
 #include "document/CVornPanoramaScene.h"
@@ -81,6 +84,10 @@ ordered_json payload(scene::ISceneNode* node)
 		return {{"target", vector(camera->getTarget())}, {"fieldOfViewDegrees", camera->getFOV() * core::RADTODEG},
 			{"aspectRatio", camera->isAutomaticAspect() ? ordered_json("automatic") : ordered_json(camera->getAspectRatio())},
 			{"near", camera->getNearValue()}, {"far", camera->getFarValue()}, {"active", camera->isActive()}};
+	// Nodes without geometry are best told by the properties an author sets.
+	if (dynamic_cast<CVorn2DOverlayNode*>(node) || dynamic_cast<CVornHotspotNode*>(node)
+		|| dynamic_cast<CVorn3DSoundSceneNode*>(node))
+		return {{"properties", CBehaviourReport::describeProperties(node)}};
 	return ordered_json::object();
 }
 
