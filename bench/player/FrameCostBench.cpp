@@ -13,6 +13,12 @@
 // the same nodes without timers, both scenes of one document played by one
 // player on the null renderer. Reports "behaviours_us" (the extra cost per
 // frame of the 1,000 behaviours), "ns_per_behaviour" and "ratio".
+//
+// TextOverlays/<driver>/200: a scene of cubes with 200 text overlays (a
+// background, a caption of about a dozen characters each, one font) against
+// the same scene without them, both scenes of one document played by one
+// player. Reports "overlays_us" (the extra cost per frame),
+// "us_per_overlay" and "ratio".
 
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -152,6 +158,40 @@ F::Bytes behaviourDocument(u32 count)
 		return F::scene3D(name, BackgroundColour, {}, {}, F::root(F::join(nodes)));
 	};
 	return F::document(0, F::settings("Behaviours"), {scene("Plain", false), scene("Timers", true)});
+}
+
+//! An overlay payload (chunk 10): a pixel rectangle with a background and a
+//! centred caption in 10-point Arial.
+F::Bytes captionPayload(s32 x, s32 y, const std::string& text)
+{
+	tandril::test::CByteBuilder b;
+	b.s32(0).u8(1).s32(x).s32(y).s32(64).s32(20).u8(1).s32(s32(0x80304050)).string("").string("").u8(0);
+	b.u8(1).u8(1).string(text).string("#fnt_10;Default;Arial;Normal;Normal;False").s32(s32(0xFFFFFFFF)).u8(0);
+	b.u8(1).s32(s32(0xFF808080)).u8(1).s32(s32(0x80C8C8C8)).u8(0);
+	return F::chunk(10, b.bytes());
+}
+
+//! Scenes "Plain" (100 cubes) and "Captions" (the same cubes and count text
+//! overlays spread over a 320 x 240 window).
+F::Bytes overlayDocument(u32 count)
+{
+	const SGrid grid(100);
+	const SCube c = cube();
+	const F::Bytes mesh = F::meshPayload({F::meshBuffer(c.Vertices, c.Indices, F::material("", false))}, false,
+		{-CubeHalf, -CubeHalf, -CubeHalf}, {CubeHalf, CubeHalf, CubeHalf});
+	const auto scene = [&](const char* name, u32 overlays) {
+		std::vector<F::Bytes> nodes = {cameraNode(grid.camera())};
+		for (u32 i = 0; i < grid.Count; ++i)
+		{
+			const core::vector3df p = grid.position(i);
+			nodes.push_back(F::node("fmsh", s32(i + 2), "cube", {p.X, p.Y, p.Z}, {}, {1, 1, 1}, true, 1, mesh));
+		}
+		for (u32 i = 0; i < overlays; ++i)
+			nodes.push_back(F::node("f2do", s32(1000 + i), "caption", {}, {}, {1, 1, 1}, true, 0,
+				captionPayload(s32(i % 10) * 26, s32(i / 10) * 11, "Caption " + std::to_string(i))));
+		return F::scene3D(name, BackgroundColour, {}, {}, F::root(F::join(nodes)));
+	};
+	return F::document(0, F::settings("Overlays"), {scene("Plain", 0), scene("Captions", count)});
 }
 
 //! A published program for the player: filler, the document, the trailer.
@@ -356,6 +396,44 @@ void IdleBehaviours(benchmark::State& state)
 	state.counters["ratio"] = timerSeconds / plainSeconds;
 }
 
+void TextOverlays(benchmark::State& state, video::E_DRIVER_TYPE driver)
+{
+	if (driver != video::EDT_NULL && !ensureDisplay())
+	{
+		state.SkipWithError("no X display and no private X server");
+		return;
+	}
+	const u32 count = u32(state.range(0));
+	CPlayedProgram played(overlayDocument(count), driver);
+	if (!played.ready())
+	{
+		state.SkipWithError("no device");
+		return;
+	}
+	CPlayer& player = played.player();
+	for (const char* scene : {"Captions", "Plain"})
+	{
+		player.switchToScene(scene);
+		for (u32 i = 0; i < 3; ++i)
+			played.frame();
+	}
+
+	double captionSeconds = 0, plainSeconds = 0;
+	u64 frames = 0;
+	for (auto _ : state)
+	{
+		player.switchToScene("Captions");
+		captionSeconds += timeBlock([&] { played.frame(); });
+		player.switchToScene("Plain");
+		plainSeconds += timeBlock([&] { played.frame(); });
+		frames += FramesPerBlock;
+	}
+	const double extra = (captionSeconds - plainSeconds) / double(frames);
+	state.counters["overlays_us"] = extra * 1e6;
+	state.counters["us_per_overlay"] = extra / double(count) * 1e6;
+	state.counters["ratio"] = captionSeconds / plainSeconds;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(FrameCost, null, video::EDT_NULL)->Arg(100)->Arg(1000)->Arg(10000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
@@ -366,3 +444,5 @@ BENCHMARK_CAPTURE(FrameCost, burnings, video::EDT_BURNINGSVIDEO)
 	->MinTime(2.0)
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleBehaviours)->Arg(1000)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextOverlays, null, video::EDT_NULL)->Arg(200)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TextOverlays, burnings, video::EDT_BURNINGSVIDEO)->Arg(200)->MinTime(2.0)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "format/EVornChunkTag.h"
 #include "document/registerVornTypes.h"
+#include "nodes/CVornFontManager.h"
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
 #include "format/CVornTextureLoader.h"
@@ -28,9 +29,14 @@ using namespace irr;
 namespace tandril
 {
 
-CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock)
-	: Device(device), SoundEngine(soundEngine), Clock(clock)
+CVornDocument::CVornDocument(IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock,
+	IVornFontSource* fonts)
+	: Device(device), SoundEngine(soundEngine), Clock(clock), Fonts(fonts)
 {
+	if (Fonts)
+		Fonts->grab();
+	else if (Device)
+		Fonts = new CVornFontManager(Device->getVideoDriver(), Device->getGUIEnvironment(), Device->getLogger());
 	if (Device)
 		Device->grab();
 	if (SoundEngine)
@@ -44,6 +50,8 @@ CVornDocument::~CVornDocument()
 {
 	for (u32 i = 0; i < Scenes.size(); ++i)
 		Scenes[i]->drop();
+	if (Fonts)
+		Fonts->drop();
 	if (Clock)
 		Clock->drop();
 	if (SoundEngine)
@@ -66,6 +74,7 @@ s32 CVornDocument::load(io::IReadFile* file)
 
 	CVornDeserializer* reader = new CVornDeserializer(file, Device, SoundEngine);
 	reader->setTypes(&Types);
+	reader->setFonts(Fonts);
 	c8 version[4];
 	if (!reader->readHeader(version))
 	{

@@ -33,6 +33,7 @@ class CVornDeserializer;
 class CVornScene;
 class CVornSerializer;
 class IClock;
+class IVornFontSource;
 
 //! The loaded presentation: scenes in document order, the start scene, the
 //! settings, the global script; loading registers the embedded files with the
@@ -72,7 +73,10 @@ public:
 
 	//! Takes a reference to the device (and the clock when given; without
 	//! one, scenes record no start time). The sound engine may be null.
-	CVornDocument(irr::IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock = nullptr);
+	//! The nodes draw their texts with the fonts given (one reference); without
+	//! them the document makes a font manager of its own over the device.
+	CVornDocument(irr::IrrlichtDevice* device, audrel::ISoundEngine* soundEngine, IClock* clock = nullptr,
+		IVornFontSource* fonts = nullptr);
 	~CVornDocument() override;
 
 	CVornDocument(const CVornDocument&) = delete;
@@ -100,6 +104,8 @@ public:
 	//! The record types the document reads with; types added before load
 	//! are read too.
 	const CVornTypeRegistry& getTypes() const { return Types; }
+	//! The fonts every node of the document shares; null without a device.
+	IVornFontSource* getFonts() const { return Fonts; }
 	CVornTypeRegistry& getTypes() { return Types; }
 
 	//! What the last load() met that was cut short or skipped: the first
@@ -121,6 +127,7 @@ private:
 	//! One reference; receives the embedded sounds. May be null.
 	audrel::ISoundEngine* SoundEngine;
 	IClock* Clock;
+	IVornFontSource* Fonts;
 	irr::core::array<SEmbeddedFile> EmbeddedFiles;
 	//! Every record type, filled by registerVornTypes; the readers create
 	//! nodes, behaviours and actions through it.

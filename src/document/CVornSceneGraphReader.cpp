@@ -189,6 +189,7 @@ scene::ISceneNode* CVornSceneGraphReader::createNode(CVornDeserializer* reader, 
 	creation.Device = reader->getDevice();
 	creation.SceneManager = manager;
 	creation.SoundEngine = reader->getSoundEngine();
+	creation.Fonts = reader->getFonts();
 	creation.Id = id;
 	creation.Position = position;
 	creation.Rotation = rotation;

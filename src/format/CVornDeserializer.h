@@ -35,6 +35,7 @@ namespace tandril
 {
 
 class CVornTypeRegistry;
+class IVornFontSource;
 
 //! Reads a document stream: the header, chunk framing and primitive encodings.
 /** Every value is little-endian. A read that reaches past the end of the file
@@ -115,6 +116,9 @@ public:
 	//! readers create; without them no node, behaviour or action is made.
 	void setTypes(const CVornTypeRegistry* types) { Types = types; }
 	const CVornTypeRegistry* getTypes() const { return Types; }
+	//! The fonts handed to the nodes read (not held; may be null).
+	void setFonts(IVornFontSource* fonts) { Fonts = fonts; }
+	IVornFontSource* getFonts() const { return Fonts; }
 
 	irr::io::IReadFile* getFile() const;
 	irr::IrrlichtDevice* getDevice() const;
@@ -177,6 +181,7 @@ private:
 	irr::s32 ChunkEnd;
 	//! Not owned; outlives the reading.
 	const CVornTypeRegistry* Types = nullptr;
+	IVornFontSource* Fonts = nullptr;
 	std::string FirstDamage;
 	irr::u32 DamageCount = 0;
 	long LastDamageOffset = -1;

@@ -24,6 +24,8 @@ class ISoundEngine;
 namespace tandril
 {
 
+class IVornFontSource;
+
 //! What a type's factory is given: the services the document was loaded
 //! with and, for nodes, the fixed fields of the node record. Every pointer
 //! may be null (the authoring tool creates objects without a device to walk
@@ -34,6 +36,8 @@ struct SVornCreation
 	irr::scene::ISceneManager* SceneManager = nullptr;
 	audrel::ISoundEngine* SoundEngine = nullptr;
 	irr::gui::ICursorControl* CursorControl = nullptr;
+	//! The player's fonts, shared by every node that draws text.
+	IVornFontSource* Fonts = nullptr;
 	irr::s32 Id = -1;
 	irr::core::vector3df Position;
 	irr::core::vector3df Rotation;

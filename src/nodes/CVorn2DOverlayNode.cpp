@@ -73,6 +73,7 @@ CVorn2DOverlayNode::~CVorn2DOverlayNode()
 	takeTexture(Image, nullptr);
 	takeTexture(HoverImage, nullptr);
 	setFont(nullptr);
+	setFontSource(nullptr);
 	if (CursorControl)
 		CursorControl->drop();
 }
@@ -83,8 +84,11 @@ IReferenceCounted* CVorn2DOverlayNode::create(const SVornCreation& creation)
 	gui::ICursorControl* cursor = creation.CursorControl;
 	if (!cursor && creation.Device)
 		cursor = creation.Device->getCursorControl();
-	return new (std::nothrow)
+	CVorn2DOverlayNode* node = new (std::nothrow)
 		CVorn2DOverlayNode(nullptr, creation.SceneManager, creation.Id, environment, cursor, creation.Position);
+	if (node)
+		node->setFontSource(creation.Fonts);
+	return node;
 }
 
 void CVorn2DOverlayNode::describe(IVornRecordFields& f)
@@ -156,15 +160,27 @@ void CVorn2DOverlayNode::setFont(gui::IGUIFont* font)
 	Font = font;
 }
 
+void CVorn2DOverlayNode::setFontSource(IVornFontSource* fonts)
+{
+	if (fonts == Fonts)
+		return;
+	if (fonts)
+		fonts->grab();
+	if (Fonts)
+		Fonts->drop();
+	Fonts = fonts;
+}
+
 void CVorn2DOverlayNode::updateFont()
 {
 	if (!GUIEnvironment || !DrawText)
 		return;
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-	CVornFontManager* fonts = new CVornFontManager(driver, GUIEnvironment);
-	gui::IGUIFont* font = fonts->getFont(FontDescription.c_str());
-	fonts->drop();
-	if (font)
+	if (!Fonts)
+	{
+		video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+		Fonts = new CVornFontManager(driver, GUIEnvironment);
+	}
+	if (gui::IGUIFont* font = Fonts->getFont(FontDescription.c_str()))
 		setFont(font);
 }
 
@@ -334,6 +350,7 @@ scene::ISceneNode* CVorn2DOverlayNode::clone(scene::ISceneNode* newParent, scene
 	node->HoverBackgroundColor = HoverBackgroundColor;
 	node->HoverShowImage = HoverShowImage;
 	node->setFont(Font);
+	node->setFontSource(Fonts);
 	if (newParent)
 		node->drop();
 	return node;

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_NODES_CVORN2DOVERLAYNODE_H
 #define TANDRIL_NODES_CVORN2DOVERLAYNODE_H
 
+#include "format/IVornFontSource.h"
 #include "format/IVornSerializationSupport.h"
 #include "format/SVornCreation.h"
 
@@ -59,9 +60,13 @@ public:
 	irr::video::ITexture* getImage() const { return Image; }
 	irr::video::ITexture* getHoverImage() const { return HoverImage; }
 	irr::gui::IGUIFont* getFont() const { return Font; }
-	//! Asks the font manager for the font of the description; keeps the
+	//! Asks the font source for the font of the description; keeps the
 	//! current font when it cannot make one.
 	void updateFont();
+	//! The player's font source (held by reference; may be null). Without
+	//! one the overlay makes a font manager of its own when it needs one.
+	void setFontSource(IVornFontSource* fonts);
+	IVornFontSource* getFontSource() const { return Fonts; }
 
 	//! The rectangle an image of original size fills inside area keeping its
 	//! proportions, anchored at area's top-left; empty when nothing fits.
@@ -97,6 +102,7 @@ private:
 	irr::video::ITexture* Image = nullptr;
 	irr::video::ITexture* HoverImage = nullptr;
 	irr::gui::IGUIFont* Font = nullptr;
+	IVornFontSource* Fonts = nullptr;
 	irr::gui::IGUIEnvironment* GUIEnvironment;
 	irr::gui::ICursorControl* CursorControl;
 	irr::core::aabbox3d<irr::f32> Box;

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_NODES_CVORNFONTMANAGER_H
 #define TANDRIL_NODES_CVORNFONTMANAGER_H
 
+#include "format/IVornFontSource.h"
 #include "nodes/SVornFontDescription.h"
 #include "platform/CFontFaceLookup.h"
 
@@ -23,7 +24,7 @@ font loader reads from memory; no file is written. The font (and its texture)
 is registered under the description's key, the trimmed lower-cased
 description, so the cache is the GUI environment's font list and any number
 of managers over the same environment share it. */
-class CVornFontManager : public virtual irr::IReferenceCounted
+class CVornFontManager : public IVornFontSource
 {
 public:
 	//! Sizes are clamped to this many points (at 96 dots per inch), so that
@@ -47,7 +48,7 @@ public:
 	//! The font of a description, owned by the GUI environment (grab it to
 	//! keep it); null without a GUI environment, for a description with
 	//! fewer than five ";" separators, or when no face can be rasterised.
-	irr::gui::IGUIFont* getFont(const std::string& description);
+	irr::gui::IGUIFont* getFont(const std::string& description) override;
 
 	//! The size drawn for a size as written: clamped to 1..MaxPointSize,
 	//! below 1 the default.

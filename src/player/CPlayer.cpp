@@ -1,5 +1,6 @@
 #include "player/CPlayer.h"
 
+#include "nodes/CVornFontManager.h"
 #include "document/CVornDocument.h"
 #include "platform/CDeviceClock.h"
 #include "platform/CExecutablePath.h"
@@ -102,7 +103,12 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 
 	createSoundEngine(environment.SoundEngine);
 	Services = new carve::CCarveServices(Device, SoundEngine);
-	Document = new CVornDocument(Device, SoundEngine, Clock);
+	// One font manager for the whole presentation: a face that is not
+	// installed is reported once, however many overlays ask for it.
+	CVornFontManager* fonts =
+		new CVornFontManager(Device->getVideoDriver(), Device->getGUIEnvironment(), Device->getLogger());
+	Document = new CVornDocument(Device, SoundEngine, Clock, fonts);
+	fonts->drop();
 	loadDocument();
 	Services->setControlInterface(this);
 	Services->setDocument(Document);

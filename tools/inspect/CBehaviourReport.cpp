@@ -111,4 +111,16 @@ ordered_json CBehaviourReport::describe(scene::ISceneNode* node, const CVornType
 	return out;
 }
 
+ordered_json CBehaviourReport::describeProperties(scene::ISceneNode* node)
+{
+	scene::ISceneManager* manager = node ? node->getSceneManager() : nullptr;
+	if (!manager)
+		return ordered_json::object();
+	CVornAttributes* attributes = createAttributes(manager);
+	node->serializeAttributes(attributes);
+	ordered_json out = describeAttributes(*attributes, manager);
+	attributes->drop();
+	return out;
+}
+
 } // namespace tandril::tools

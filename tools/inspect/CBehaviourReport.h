@@ -25,6 +25,10 @@ public:
 	//! Kinds are the names types has for them; the engine's own animators
 	//! are "engine".
 	static nlohmann::ordered_json describe(irr::scene::ISceneNode* node, const CVornTypeRegistry& types);
+
+	//! A node's own properties as it exchanges them with the authoring tool
+	//! (textures by name); an empty object without a scene manager.
+	static nlohmann::ordered_json describeProperties(irr::scene::ISceneNode* node);
 };
 
 } // namespace tandril::tools

@@ -3,7 +3,10 @@
 #include "inspect/CBehaviourReport.h"
 
 #include "document/CVornDocument.h"
+#include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVorn3DSoundSceneNode.h"
 #include "nodes/CVornCameraSceneNode.h"
+#include "nodes/CVornHotspotNode.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornPathSceneNode.h"
 #include "scene/CVornSkinnedMesh.h"
@@ -91,6 +94,10 @@ ordered_json payload(scene::ISceneNode* node)
 			points.push_back(vector(point));
 		return {{"tightness", path->getTightness()}, {"closed", path->isClosedCircle()}, {"points", points}};
 	}
+	// Nodes without geometry are best told by the properties an author sets.
+	if (dynamic_cast<CVorn2DOverlayNode*>(node) || dynamic_cast<CVornHotspotNode*>(node)
+		|| dynamic_cast<CVorn3DSoundSceneNode*>(node))
+		return {{"properties", CBehaviourReport::describeProperties(node)}};
 	return ordered_json::object();
 }
 
