@@ -3,7 +3,7 @@
 #include "document/CVornDocument.h"
 #include "json/CAssetLibrary.h"
 #include "json/CDocumentFile.h"
-#include "json/CMemoryReadFile.h"
+#include "format/CMemoryReadFile.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 

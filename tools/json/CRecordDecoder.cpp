@@ -3,7 +3,7 @@
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "format/CVornTypeRegistry.h"
-#include "json/CMemoryReadFile.h"
+#include "format/CMemoryReadFile.h"
 #include "json/CRecordTypes.h"
 
 
