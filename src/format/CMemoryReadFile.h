@@ -28,6 +28,8 @@ public:
 	long getPos() const override;
 	const irr::io::path& getFileName() const override;
 
+	const std::vector<irr::u8>& getBytes() const { return Bytes; }
+
 private:
 	std::vector<irr::u8> Bytes;
 	irr::io::path Name;
