@@ -2,9 +2,9 @@
 // transformations) loaded by the player's document loader, by the player
 // itself, by inspect and by unpack, each beside the plain engine building the
 // same N nodes in the same run. Every benchmark reports "x_engine", its time
-// divided by the engine's, and "x_memory", the heap it holds once done
-// divided by the document's size. N is 100,000; `--nodes=N` picks another
-// count (1000000 for the large case).
+// divided by the engine's (this thread's CPU time for both), and "x_memory",
+// the heap it holds once done divided by the document's size. N is 100,000;
+// `--nodes=N` picks another count (1000000 for the large case).
 
 #include "document/CVornDocument.h"
 #include "format/CMemoryReadFile.h"
@@ -15,6 +15,7 @@
 #include "player/CPlayer.h"
 #include "scene/CReferenceHolder.h"
 
+#include <audrel/audrel.h>
 #include <irrlicht.h>
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@
 
 #include <malloc.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -131,14 +132,23 @@ size_t heapInUse()
 	return info.uordblks + info.hblkhd;
 }
 
-double secondsOf(const std::function<void()>& work)
+double threadSeconds()
 {
-	const auto start = std::chrono::steady_clock::now();
-	work();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	timespec now = {};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-//! Times work, then the engine's baseline, and reports both ratios. work
+//! This thread's CPU time for work: other load on the machine does not count.
+double secondsOf(const std::function<void()>& work)
+{
+	const double start = threadSeconds();
+	work();
+	return threadSeconds() - start;
+}
+
+//! Times work, then the engine's baseline, in this thread's CPU time, and
+//! reports both ratios. work
 //! returns the heap it holds once done (measured before it lets go).
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
@@ -186,7 +196,10 @@ void BM_PlayerStartup(benchmark::State& state)
 		SPresentation presentation;
 		presentation.Settings.DriverType = s8(video::EDT_NULL);
 		presentation.Document = file.get();
-		CPlayer player(presentation, false, true, nullptr);
+		CReferenceHolder<audrel::ISoundEngine> sound(audrel::createSoundDevice(audrel::ESOD_NULL, 0));
+		SPlayerEnvironment environment;
+		environment.SoundEngine = sound.get();
+		CPlayer player(presentation, false, true, nullptr, environment);
 		if (!player.getCurrentSceneManager())
 			std::abort();
 		return heapInUse() - before;
@@ -216,7 +229,7 @@ void BM_Unpack(benchmark::State& state)
 {
 	measure(state, [] {
 		const size_t before = heapInUse();
-		nlohmann::json description;
+		tools::json description;
 		std::map<std::string, std::vector<u8>> files;
 		std::vector<std::string> warnings;
 		std::string error;

@@ -23,7 +23,8 @@ F::Bytes meshNode(std::int32_t id, const std::string& name, float size)
 TEST(UnpackFileNamesTest, RepeatedNamesAreNumberedAndEqualMeshesShareAFile)
 {
 	// Sizes stand for distinct meshes; "box-3" takes a number that "box"
-	// would otherwise get.
+	// would otherwise get; unnamed nodes are named after the nearest named
+	// record, the scene graph's root.
 	const struct
 	{
 		const char* Name;
@@ -36,8 +37,8 @@ TEST(UnpackFileNamesTest, RepeatedNamesAreNumberedAndEqualMeshesShareAFile)
 		{"box", 1, "meshes/box.tmesh"},
 		{"box", 3, "meshes/box-4.tmesh"},
 		{"box", 2, "meshes/box-2.tmesh"},
-		{"", 5, "meshes/mesh.tmesh"},
-		{"", 6, "meshes/mesh-2.tmesh"},
+		{"", 5, "meshes/root.tmesh"},
+		{"", 6, "meshes/root-2.tmesh"},
 	};
 	std::vector<F::Bytes> children;
 	for (const auto& n : nodes)
