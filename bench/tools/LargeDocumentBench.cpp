@@ -153,6 +153,9 @@ double secondsOf(const std::function<void()>& work)
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
 	const std::vector<u8>& bytes = document(NodeCount);
+	// Once each untimed, so that both sides find the heap grown.
+	work();
+	engineBuildsNodes(NodeCount);
 	double seconds = 0;
 	double engineSeconds = 0;
 	size_t peak = 0;
@@ -243,21 +246,26 @@ void BM_Unpack(benchmark::State& state)
 //! The engine's baseline on its own, for the absolute figures.
 void BM_EngineBuildsNodes(benchmark::State& state)
 {
+	engineBuildsNodes(NodeCount);
 	for (auto _ : state)
-		engineBuildsNodes(NodeCount);
+		state.SetIterationTime(secondsOf([] { engineBuildsNodes(NodeCount); }));
 	state.counters["nodes"] = double(NodeCount);
 }
 
 } // namespace
 
-BENCHMARK(BM_EngineBuildsNodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EngineBuildsNodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
+	// Freed memory stays with the process, so that neither side pays for the
+	// system handing pages back and forth (page faults) the other had to.
+	mallopt(M_TRIM_THRESHOLD, 1 << 30);
+	mallopt(M_MMAP_THRESHOLD, 32 << 20);
 	// --nodes=N is ours; the rest goes to the benchmark library.
 	std::vector<char*> rest;
 	for (int i = 0; i < argc; ++i)
