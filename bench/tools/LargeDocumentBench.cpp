@@ -12,6 +12,7 @@
 #include "format/EVornChunkTag.h"
 #include "inspect/CDocumentReport.h"
 #include "json/CDocumentPackage.h"
+#include "json/CJsonText.h"
 #include "player/CPlayer.h"
 #include "scene/CReferenceHolder.h"
 
@@ -238,8 +239,11 @@ void BM_Unpack(benchmark::State& state)
 		std::string error;
 		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
 			std::abort();
-		const std::string text = description.dump(2);
-		return heapInUse() - before;
+		const std::string text = tools::CJsonText::format(description);
+		const size_t held = heapInUse() - before;
+		if (text.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
+			std::abort();
+		return held;
 	});
 }
 
