@@ -23,7 +23,7 @@
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
 #include "player/SExecutableTrailer.h"
-#include "support/CTemporaryDirectory.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CVornFixtures.h"
 #include "support/CXvfb.h"
 
@@ -44,7 +44,7 @@ using tandril::CManualClock;
 using tandril::CPlayer;
 using tandril::SExecutableTrailer;
 using tandril::SPlayerEnvironment;
-using tandril::test::CTemporaryDirectory;
+using tandril::test::CMemoryPresentation;
 using tandril::test::CXvfb;
 using F = tandril::test::CVornFixtures;
 
@@ -194,38 +194,29 @@ F::Bytes overlayDocument(u32 count)
 	return F::document(0, F::settings("Overlays"), {scene("Plain", 0), scene("Captions", count)});
 }
 
-//! A published program for the player: filler, the document, the trailer.
-F::Bytes program(const F::Bytes& document, video::E_DRIVER_TYPE driver)
+//! The window the benchmark's player opens.
+SExecutableTrailer settings(video::E_DRIVER_TYPE driver)
 {
-	F::Bytes bytes(100, 0x90);
-	bytes.insert(bytes.end(), document.begin(), document.end());
 	SExecutableTrailer trailer;
-	trailer.Magic = SExecutableTrailer::MagicValue;
-	trailer.DocumentOffset = 100;
-	trailer.DocumentSize = u32(document.size());
 	trailer.WindowWidth = 320;
 	trailer.WindowHeight = 240;
 	trailer.DriverType = s8(driver);
 	trailer.Bits = 24;
-	u8 encoded[SExecutableTrailer::Size];
-	trailer.encode(encoded);
-	bytes.insert(bytes.end(), encoded, encoded + SExecutableTrailer::Size);
-	return bytes;
+	return trailer;
 }
 
-//! The player on a published program, with a clock stepped by the benchmark
+//! The player on a presentation in memory, with a clock stepped by the benchmark
 //! and a silent sound engine.
 class CPlayedProgram
 {
 public:
 	CPlayedProgram(const F::Bytes& document, video::E_DRIVER_TYPE driver)
 	{
-		Path = Folder.write("program", program(document, driver));
+		const CMemoryPresentation presentation(document, settings(driver));
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = Path.c_str();
 		environment.Clock = Clock;
 		environment.SoundEngine = Sound;
-		Player = std::make_unique<CPlayer>(false, true, nullptr, environment);
+		Player = std::make_unique<CPlayer>(presentation.get(), false, true, nullptr, environment);
 	}
 	~CPlayedProgram()
 	{
@@ -247,8 +238,6 @@ public:
 	CPlayer& player() { return *Player; }
 
 private:
-	CTemporaryDirectory Folder;
-	std::string Path;
 	CManualClock* Clock = new CManualClock(1000, 5000);
 	audrel::ISoundEngine* Sound = audrel::createSoundDevice(audrel::ESOD_NULL, audrel::ESEO_MULTI_THREADED | audrel::ESEO_USE_3D_BUFFERS);
 	std::unique_ptr<CPlayer> Player;

@@ -5,10 +5,11 @@
 // handler in the same run and reports both frame times and their quotient
 // "with_over_without".
 
+#include "format/CMemoryReadFile.h"
 #include "format/CVornSerializer.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
-#include "player/SExecutableTrailer.h"
+#include "scene/CReferenceHolder.h"
 #include "script/IScriptEngine.h"
 
 #include <audrel/audrel.h>
@@ -17,10 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace irr;
 using namespace tandril;
@@ -118,36 +116,22 @@ std::vector<u8> document()
 	return writer.getBuffer();
 }
 
-//! The player of the process, started once on a program file for the null
-//! renderer that carries the document.
+//! The player of the process, started once on the document for the null
+//! renderer.
 struct SPlayedDocument
 {
 	SPlayedDocument()
 	{
-		char name[] = "/tmp/tandril-bench-XXXXXX";
-		const int descriptor = mkstemp(name);
-		close(descriptor);
-		Path = name;
-		const std::vector<u8> bytes = document();
-		SExecutableTrailer trailer;
-		trailer.Magic = SExecutableTrailer::MagicValue;
-		trailer.DocumentOffset = 0;
-		trailer.DocumentSize = u32(bytes.size());
-		trailer.DriverType = s8(video::EDT_NULL);
-		u8 encoded[SExecutableTrailer::Size];
-		trailer.encode(encoded);
-		std::ofstream out(Path, std::ios::binary);
-		out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-		out.write(reinterpret_cast<const char*>(encoded), sizeof encoded);
-		out.close();
-
+		SPresentation presentation;
+		presentation.Settings.DriverType = s8(video::EDT_NULL);
+		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(), "archive"));
+		presentation.Document = file.get();
 		Clock = new CManualClock();
 		Sound = audrel::createSoundDevice(audrel::ESOD_NULL, 0);
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = Path.c_str();
 		environment.Clock = Clock;
 		environment.SoundEngine = Sound;
-		Player = new CPlayer(false, true, nullptr, environment);
+		Player = new CPlayer(presentation, false, true, nullptr, environment);
 		Player->getDevice()->getLogger()->setLogLevel(ELL_NONE);
 		// The handler must really move the nodes: the last one moves from x 9.
 		Ready = Player->getScriptEngine()->executeScript(
@@ -161,7 +145,6 @@ struct SPlayedDocument
 		Clock->drop();
 		if (Sound)
 			Sound->drop();
-		std::remove(Path.c_str());
 	}
 
 	void frame()
@@ -170,7 +153,6 @@ struct SPlayedDocument
 		Player->drawFrame();
 	}
 
-	std::string Path;
 	CManualClock* Clock = nullptr;
 	audrel::ISoundEngine* Sound = nullptr;
 	CPlayer* Player = nullptr;

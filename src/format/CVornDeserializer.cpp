@@ -1,5 +1,7 @@
 #include "format/CVornDeserializer.h"
 
+#include "format/CMemoryReadFile.h"
+
 #include "format/CVornTextureLoader.h"
 
 #include <IReadFile.h>
@@ -46,7 +48,23 @@ bool isDocumentRelative(const core::stringc& name)
 CVornDeserializer::CVornDeserializer(io::IReadFile* file, IrrlichtDevice* device, audrel::ISoundEngine* soundEngine)
 	: File(file), Device(device), SoundEngine(soundEngine), ChunkLength(0), ChunkEnd(0)
 {
-	if (File)
+	// Decoded from memory: the engine's own files (a window into the player
+	// program above all) cost a system call or two per field read.
+	// The copy comes with its one reference; a file that cannot be copied
+	// is read as it is.
+	CMemoryReadFile* memory = nullptr;
+	if (File && !dynamic_cast<CMemoryReadFile*>(File))
+	{
+		const long start = File->getPos();
+		memory = CMemoryReadFile::readWhole(File);
+		File->seek(start);
+		if (memory)
+		{
+			memory->seek(start);
+			File = memory;
+		}
+	}
+	if (File && !memory)
 		File->grab();
 	if (Device)
 		Device->grab();

@@ -3,14 +3,11 @@
 #include "nodes/CVornFontManager.h"
 #include "document/CVornDocument.h"
 #include "platform/CDeviceClock.h"
-#include "platform/CExecutablePath.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "player/CDeviceCreator.h"
-#include "document/CVorn3DScene.h"
+#include "document/CVornScene.h"
 #include "player/CPlayerScriptNatives.h"
 #include "scene/CVornSceneManagerExtension.h"
-#include "scene/IVornCollisionWorldUser.h"
-#include "scene/IVornMouseLookController.h"
 #include "script/CSquirrelScriptEngine.h"
 #include "services/CCarveServices.h"
 
@@ -31,29 +28,12 @@ const wchar_t TestingCaption[] = L" - Testing. Press ESCAPE to close";
 const wchar_t LoadingText[] = L"Tandril Engine Loading...";
 const wchar_t ConsoleTitle[] = L"Tandril Debug Console";
 const u32 MaxConsoleItemsBeforeTrim = 30;
-const c8 DocumentFileName[] = "archive";
 const u32 InactiveSleepMilliseconds = 100;
 
 // What the player asks of the sound service: the default options with the
 // update thread, and the interface version it was written against.
 const int SoundEngineOptions = 61;
 const char SoundEngineVersion[] = "1.1.3";
-
-// The first-person camera added to a scene that brings no start camera.
-const f32 AddedCameraRotateSpeed = 300.f;
-const f32 AddedCameraMoveSpeed = 0.5f;
-const f32 AddedPanoramaCameraMoveSpeed = 0.f;
-
-bool isCollisionWorldUser(s32 type)
-{
-	return type == IVornCollisionWorldUser::CollisionResponseType || type == IVornCollisionWorldUser::OnClickType
-		|| type == IVornCollisionWorldUser::GameAIType;
-}
-
-bool isMouseLookController(s32 type)
-{
-	return type == IVornMouseLookController::CameraFPSType || type == IVornMouseLookController::CameraModelViewerType;
-}
 
 bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
 {
@@ -82,11 +62,12 @@ core::stringw widen(const core::stringc& text)
 
 } // namespace
 
-CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SPlayerEnvironment& environment)
-	: DebugMode(debugMode)
+CPlayer::CPlayer(const SPresentation& presentation, bool debugMode, bool windowed, const char* scriptPath,
+	const SPlayerEnvironment& environment)
+	: Settings(presentation.Settings)
+	, DebugMode(debugMode)
 	, Windowed(windowed)
 {
-	readTrailer(environment.ExecutablePath);
 	createDevice(environment.DeviceFactory);
 	if (!Device)
 		return;
@@ -109,7 +90,7 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 		new CVornFontManager(Device->getVideoDriver(), Device->getGUIEnvironment(), Device->getLogger());
 	Document = new CVornDocument(Device, SoundEngine, Clock, fonts);
 	fonts->drop();
-	loadDocument();
+	loadDocument(presentation.Document);
 	Services->setControlInterface(this);
 	Services->setDocument(Document);
 
@@ -131,15 +112,9 @@ CPlayer::CPlayer(bool debugMode, bool windowed, const char* scriptPath, const SP
 
 CPlayer::~CPlayer()
 {
-	for (u32 i = 0; i < InitializedScenes.size(); ++i)
-		if (InitializedScenes[i].CollisionWorld)
-			InitializedScenes[i].CollisionWorld->drop();
-	InitializedScenes.clear();
-	CurrentCollisionWorld = nullptr;
+	Scenes.clear();
 	if (SoundEngine)
 		SoundEngine->drop();
-	if (CurrentSceneManager)
-		CurrentSceneManager->drop();
 	// The script engine holds the current scene manager; released first, it
 	// lets the scenes go with the document.
 	if (ScriptEngine)
@@ -154,51 +129,19 @@ CPlayer::~CPlayer()
 		Device->drop();
 	if (Services)
 		Services->drop();
-	if (SelfFile)
-		SelfFile->drop();
-}
-
-void CPlayer::readTrailer(const char* executablePath)
-{
-	Trailer = SExecutableTrailer();
-
-	core::stringc path;
-	if (executablePath)
-		path = executablePath;
-	else if (!CExecutablePath::get(path))
-		return;
-
-	SelfFile = io::createReadFile(path);
-	if (!SelfFile)
-		return;
-
-	const long size = SelfFile->getSize();
-	u8 bytes[SExecutableTrailer::Size] = {};
-	if (size >= long(SExecutableTrailer::Size) && SelfFile->seek(size - long(SExecutableTrailer::Size))
-		&& SelfFile->read(bytes, SExecutableTrailer::Size) == s32(SExecutableTrailer::Size))
-		Trailer.decode(bytes);
-
-	// A trailer whose document would overlap the trailer or wrap around 32 bits
-	// is not ours: use the defaults and load nothing.
-	if (!Trailer.locatesDocument(u64(size > 0 ? size : 0)))
-	{
-		Trailer.resetToDefaults();
-		if (Trailer.Magic == SExecutableTrailer::MagicValue)
-			Trailer.Magic = 0;
-	}
 }
 
 SIrrlichtCreationParameters CPlayer::makeCreationParameters() const
 {
 	SIrrlichtCreationParameters params;
-	params.DriverType = video::E_DRIVER_TYPE(Trailer.DriverType);
-	params.WindowSize = core::dimension2d<u32>(u32(Trailer.WindowWidth), u32(Trailer.WindowHeight));
-	params.Bits = Trailer.Bits;
-	params.ZBufferBits = Trailer.ZBufferBits;
-	params.Fullscreen = Trailer.Fullscreen != 0 && !Windowed;
-	params.Stencilbuffer = Trailer.Stencilbuffer != 0;
-	params.Vsync = Trailer.Vsync != 0;
-	params.AntiAlias = Trailer.AntiAlias != 0 ? 1 : 0;
+	params.DriverType = video::E_DRIVER_TYPE(Settings.DriverType);
+	params.WindowSize = core::dimension2d<u32>(u32(Settings.WindowWidth), u32(Settings.WindowHeight));
+	params.Bits = Settings.Bits;
+	params.ZBufferBits = Settings.ZBufferBits;
+	params.Fullscreen = Settings.Fullscreen != 0 && !Windowed;
+	params.Stencilbuffer = Settings.Stencilbuffer != 0;
+	params.Vsync = Settings.Vsync != 0;
+	params.AntiAlias = Settings.AntiAlias != 0 ? 1 : 0;
 	params.WithAlphaChannel = false;
 	params.IgnoreInput = false;
 	params.HighPrecisionFPU = false;
@@ -226,19 +169,11 @@ void CPlayer::createSoundEngine(audrel::ISoundEngine* given)
 	SoundEngine = audrel::createSoundDevice(audrel::ESOD_AUTO_DETECT, SoundEngineOptions, nullptr, SoundEngineVersion);
 }
 
-void CPlayer::loadDocument()
+void CPlayer::loadDocument(io::IReadFile* file)
 {
-	if (Trailer.Magic != SExecutableTrailer::MagicValue || !SelfFile)
-		return;
-	if (!SelfFile->seek(long(Trailer.DocumentOffset)))
-		return;
-	io::IReadFile* window = Device->getFileSystem()->createLimitReadFile(
-		DocumentFileName, SelfFile, long(Trailer.DocumentOffset), long(Trailer.DocumentSize));
-	if (!window)
-		return;
 	// A document that cannot be read leaves the document empty, as without one.
-	Document->load(window);
-	window->drop();
+	if (file)
+		Document->load(file);
 }
 
 void CPlayer::showLoadingFrame()
@@ -308,8 +243,8 @@ void CPlayer::createDebugConsole()
 	gui::IGUIEnvironment* gui = Device->getGUIEnvironment();
 	if (!gui)
 		return;
-	const s32 width = Trailer.WindowWidth;
-	const s32 height = Trailer.WindowHeight;
+	const s32 width = Settings.WindowWidth;
+	const s32 height = Settings.WindowHeight;
 	const core::rect<s32> area(width - core::min_(width, 400), 0, width, core::min_(height, 100));
 	DebugConsole = gui->addListBox(area, nullptr, -1, true);
 	if (!DebugConsole)
@@ -376,17 +311,18 @@ bool CPlayer::runFrame()
 
 void CPlayer::drawFrame()
 {
-	CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(CurrentSceneManager);
+	scene::ISceneManager* manager = Scenes.getSceneManager();
+	CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(manager);
 	video::SColor clearColor(0xFF000000);
-	if (CurrentSceneManager)
+	if (manager)
 		clearColor = extension ? extension->getBackgroundColor() : video::SColor(0);
 
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	driver->beginScene(true, true, clearColor);
 	if (extension)
 		extension->drawAll();
-	else if (CurrentSceneManager)
-		CurrentSceneManager->drawAll();
+	else if (manager)
+		manager->drawAll();
 	if (ScriptEngine && !FrameHandler.empty())
 	{
 		InFrameCallback = true;
@@ -398,16 +334,17 @@ void CPlayer::drawFrame()
 
 	placeSoundListener();
 
-	if (PendingActiveCamera && CurrentSceneManager && isInCurrentTree(PendingActiveCamera))
+	if (PendingActiveCamera && manager && isInCurrentTree(PendingActiveCamera))
 	{
-		CurrentSceneManager->setActiveCamera(PendingActiveCamera);
+		manager->setActiveCamera(PendingActiveCamera);
 		PendingActiveCamera = nullptr;
 	}
 }
 
 void CPlayer::placeSoundListener()
 {
-	scene::ICameraSceneNode* camera = CurrentSceneManager ? CurrentSceneManager->getActiveCamera() : nullptr;
+	scene::ISceneManager* manager = Scenes.getSceneManager();
+	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
 	if (!camera || !SoundEngine)
 		return;
 	const core::vector3df position = camera->getAbsolutePosition();
@@ -419,100 +356,21 @@ bool CPlayer::isInCurrentTree(const scene::ISceneNode* node) const
 {
 	// Walked from the root by address: the pending camera holds no
 	// reference and may be gone, so it is never dereferenced here.
-	return containsNode(CurrentSceneManager->getRootSceneNode(), node);
+	return containsNode(Scenes.getSceneManager()->getRootSceneNode(), node);
 }
 
 void CPlayer::activateScene(CVornScene* scene)
 {
 	if (!scene)
 		return;
-	scene::ISceneManager* manager = scene->getSceneManager();
-	if (manager)
-		manager->grab();
-	if (CurrentSceneManager)
-		CurrentSceneManager->drop();
-	CurrentSceneManager = manager;
-	if (!manager)
-		return;
-	if (ScriptEngine)
-		ScriptEngine->setSceneManager(manager);
-
-	for (u32 i = 0; i < InitializedScenes.size(); ++i)
-		if (InitializedScenes[i].Scene == scene)
-		{
-			CurrentCollisionWorld = InitializedScenes[i].CollisionWorld;
-			applyCursorRule(manager->getActiveCamera());
-			return;
-		}
-
-	scene::ITriangleSelector* world = scene->buildCollisionWorld(true);
-	CurrentCollisionWorld = world;
-	distributeCollisionWorld(manager->getRootSceneNode());
-
-	if (scene::ICameraSceneNode* camera = scene->findStartCamera())
-	{
-		camera->bindTargetAndRotation(true);
-		manager->setActiveCamera(camera);
-		applyCursorRule(camera);
-	}
-	else
-	{
-		const bool panorama = scene->getSceneType() == 1;
-		scene::ICameraSceneNode* added = manager->addCameraSceneNodeFPS(nullptr, AddedCameraRotateSpeed,
-			panorama ? AddedPanoramaCameraMoveSpeed : AddedCameraMoveSpeed, -1, nullptr, 0, false, 0.f);
-		if (CVorn3DScene* scene3D = dynamic_cast<CVorn3DScene*>(scene); scene3D && added)
-		{
-			added->setTarget(scene3D->getDefaultCameraTarget());
-			added->setPosition(scene3D->getDefaultCameraPosition());
-		}
-		if (added)
-			manager->setActiveCamera(added);
-		if (Device->getCursorControl())
-			Device->getCursorControl()->setVisible(false);
-	}
-	InitializedScenes.push_back(SInitializedSceneData{scene, world});
-}
-
-void CPlayer::applyCursorRule(scene::ICameraSceneNode* camera)
-{
-	gui::ICursorControl* cursor = Device ? Device->getCursorControl() : nullptr;
-	if (!cursor)
-		return;
-	bool hidden = false;
-	if (camera)
-	{
-		const core::list<scene::ISceneNodeAnimator*>& animators = camera->getAnimators();
-		for (core::list<scene::ISceneNodeAnimator*>::ConstIterator it = animators.begin(); it != animators.end(); ++it)
-		{
-			const s32 type = s32((*it)->getType());
-			if (type == scene::ESNAT_CAMERA_FPS)
-				hidden = true;
-			else if (isMouseLookController(type))
-			{
-				const IVornMouseLookController* controller = dynamic_cast<const IVornMouseLookController*>(*it);
-				if (controller && !controller->getLookOnlyWhenMouseDown())
-					hidden = true;
-			}
-		}
-	}
-	cursor->setVisible(!hidden);
+	Scenes.activate(scene, Device ? Device->getCursorControl() : nullptr);
+	if (ScriptEngine && Scenes.getSceneManager())
+		ScriptEngine->setSceneManager(Scenes.getSceneManager());
 }
 
 void CPlayer::distributeCollisionWorld(scene::ISceneNode* node)
 {
-	if (!node)
-		return;
-	const core::list<scene::ISceneNodeAnimator*>& animators = node->getAnimators();
-	for (core::list<scene::ISceneNodeAnimator*>::ConstIterator it = animators.begin(); it != animators.end(); ++it)
-	{
-		if (!isCollisionWorldUser(s32((*it)->getType())))
-			continue;
-		if (IVornCollisionWorldUser* user = dynamic_cast<IVornCollisionWorldUser*>(*it))
-			user->setCollisionWorld(CurrentCollisionWorld);
-	}
-	const core::list<scene::ISceneNode*>& children = node->getChildren();
-	for (core::list<scene::ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
-		distributeCollisionWorld(*it);
+	Scenes.distributeCollisionWorld(node);
 }
 
 void CPlayer::switchToScene(const c8* name)
@@ -581,10 +439,11 @@ bool CPlayer::OnEvent(const SEvent& event)
 			ScriptEngine->callFunctionWithInt(handler.c_str(), button);
 	}
 
-	if (CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(CurrentSceneManager))
+	scene::ISceneManager* manager = Scenes.getSceneManager();
+	if (CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(manager))
 		return extension->postEventFromUser(event);
-	if (CurrentSceneManager)
-		return CurrentSceneManager->postEventFromUser(event);
+	if (manager)
+		return manager->postEventFromUser(event);
 	return false;
 }
 

@@ -1,7 +1,8 @@
 #ifndef TANDRIL_PLAYER_CPLAYER_H
 #define TANDRIL_PLAYER_CPLAYER_H
 
-#include "player/SExecutableTrailer.h"
+#include "player/CSceneActivator.h"
+#include "player/SPresentation.h"
 #include "script/CVornVariableStore.h"
 #include "script/ITDControlInterface.h"
 
@@ -56,8 +57,6 @@ class ITDVariable;
 //! How the player meets the machine; tests replace parts of it.
 struct SPlayerEnvironment
 {
-	//! Null: the running program's own file.
-	const char* ExecutablePath = nullptr;
 	//! Null: the engine's own device creation.
 	IDeviceFactory* DeviceFactory = nullptr;
 	//! Null: the device timer and the system clock. A clock given here
@@ -68,12 +67,12 @@ struct SPlayerEnvironment
 	audrel::ISoundEngine* SoundEngine = nullptr;
 };
 
-//! The application: reads its executable's trailer and document, opens the
-//! window and runs the presentation.
+//! The application: opens the window the presentation's settings ask for,
+//! loads its document and runs it.
 class CPlayer : public irr::IEventReceiver, public ITDControlInterface
 {
 public:
-	CPlayer(bool debugMode, bool windowed, const char* scriptPath,
+	CPlayer(const SPresentation& presentation, bool debugMode, bool windowed, const char* scriptPath,
 		const SPlayerEnvironment& environment = SPlayerEnvironment());
 	~CPlayer() override;
 
@@ -116,7 +115,7 @@ public:
 	void printToConsole(const wchar_t* text);
 
 	irr::IrrlichtDevice* getDevice() const { return Device; }
-	const SExecutableTrailer& getTrailer() const { return Trailer; }
+	const SExecutableTrailer& getSettings() const { return Settings; }
 	irr::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 	CVornDocument* getDocument() const { return Document; }
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
@@ -125,10 +124,10 @@ public:
 	//! The variable at index in the store's order, or null.
 	ITDVariable* getVariableByIndex(irr::u32 index) const { return Variables.getByIndex(index); }
 	IClock* getClock() const { return Clock; }
-	irr::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
-	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return CurrentCollisionWorld; }
+	irr::scene::ISceneManager* getCurrentSceneManager() const { return Scenes.getSceneManager(); }
+	irr::scene::ITriangleSelector* getCurrentCollisionWorld() const { return Scenes.getCollisionWorld(); }
 	irr::scene::ICameraSceneNode* getPendingActiveCamera() const { return PendingActiveCamera; }
-	irr::u32 getInitializedSceneCount() const { return InitializedScenes.size(); }
+	irr::u32 getInitializedSceneCount() const { return Scenes.getInitializedSceneCount(); }
 	bool getCloseOnEscape() const { return CloseOnEscape; }
 	void setCloseOnEscape(bool close);
 
@@ -147,31 +146,21 @@ public:
 	//! True only while the frame handler runs: script drawing works only then.
 	bool isInFrameCallback() const { return InFrameCallback; }
 
-	//! The engine parameters the trailer and the command line ask for.
+	//! The engine parameters the settings and the command line ask for.
 	irr::SIrrlichtCreationParameters makeCreationParameters() const;
 
 private:
-	void readTrailer(const char* executablePath);
 	void createDevice(IDeviceFactory* factory);
 	void createSoundEngine(audrel::ISoundEngine* given);
 	void placeSoundListener();
 	void showLoadingFrame();
 	void createDebugConsole();
-	void loadDocument();
+	void loadDocument(irr::io::IReadFile* file);
 	void applyScriptFile(const char* scriptPath);
-	void applyCursorRule(irr::scene::ICameraSceneNode* camera);
 	bool isInCurrentTree(const irr::scene::ISceneNode* node) const;
 
-	//! A scene shown at least once, with its collision world (one reference).
-	struct SInitializedSceneData
-	{
-		CVornScene* Scene;
-		irr::scene::ITriangleSelector* CollisionWorld;
-	};
-
 	irr::IrrlichtDevice* Device = nullptr;
-	SExecutableTrailer Trailer;
-	irr::io::IReadFile* SelfFile = nullptr;
+	SExecutableTrailer Settings;
 	CVornDocument* Document = nullptr;
 	tandril::IScriptEngine* ScriptEngine = nullptr;
 	audrel::ISoundEngine* SoundEngine = nullptr;
@@ -182,10 +171,7 @@ private:
 	bool DebugMode = false;
 	bool Windowed = false;
 	bool InFrameCallback = false;
-	irr::scene::ISceneManager* CurrentSceneManager = nullptr;
-	//! No reference: the InitializedScenes entry holds it.
-	irr::scene::ITriangleSelector* CurrentCollisionWorld = nullptr;
-	irr::core::array<SInitializedSceneData> InitializedScenes;
+	CSceneActivator Scenes;
 	//! No reference: applied only while the camera is in the current tree.
 	irr::scene::ICameraSceneNode* PendingActiveCamera = nullptr;
 	//! One reference each; never shrinks while the player runs.

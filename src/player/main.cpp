@@ -1,4 +1,6 @@
+#include "platform/CExecutablePath.h"
 #include "player/CPlayer.h"
+#include "player/CPresentationFile.h"
 #include "player/SCommandLine.h"
 #include "player/SPlayerMarker.h"
 
@@ -13,8 +15,11 @@ namespace
 int main(int argc, char** argv)
 {
 	const tandril::SCommandLine options = tandril::SCommandLine::parse(argc, argv);
+	// The presentation is this program's own trailer and document.
+	irr::core::stringc self;
+	const tandril::CPresentationFile presentation(tandril::CExecutablePath::get(self) ? self.c_str() : nullptr);
 	{
-		tandril::CPlayer player(options.DebugMode, options.Windowed,
+		tandril::CPlayer player(presentation.get(), options.DebugMode, options.Windowed,
 			options.ScriptPath.empty() ? nullptr : options.ScriptPath.c_str());
 		player.run();
 	}

@@ -8,9 +8,8 @@ namespace tandril::test
 void CVariableActionTest::SetUp()
 {
 	SPlayerEnvironment environment;
-	environment.ExecutablePath = "/nonexistent/program";
 	environment.DeviceFactory = &Factory;
-	Player = new CPlayer(false, true, nullptr, environment);
+	Player = new CPlayer(SPresentation(), false, true, nullptr, environment);
 	ASSERT_EQ(Player->getDevice(), nullptr);
 	Services = new tandril::carve::CCarveServices(nullptr, nullptr);
 	Services->setControlInterface(Player);

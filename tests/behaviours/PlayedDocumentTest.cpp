@@ -8,7 +8,7 @@
 #include "player/CPlayer.h"
 #include "scene/CVornAnimatorLookup.h"
 #include "script/ITDVariable.h"
-#include "support/CTemporaryDirectory.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CVornFixtures.h"
 
 #include <irrlicht.h>
@@ -39,11 +39,10 @@ protected:
 	//! A published program on the null renderer carrying the document.
 	void play(const Bytes& document)
 	{
-		ProgramPath = Directory.write("program", F::nullRendererProgram(document));
+		const CMemoryPresentation presentation(document);
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;
-		Player = new CPlayer(false, true, nullptr, environment);
+		Player = new CPlayer(presentation.get(), false, true, nullptr, environment);
 		ASSERT_NE(Player->getDevice(), nullptr);
 		ASSERT_NE(Player->getCurrentSceneManager(), nullptr);
 	}
@@ -74,8 +73,6 @@ protected:
 		return Player->OnEvent(event);
 	}
 
-	CTemporaryDirectory Directory;
-	std::string ProgramPath;
 	CManualClock* Clock = new CManualClock(1000, 5000);
 	CPlayer* Player = nullptr;
 };

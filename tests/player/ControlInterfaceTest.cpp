@@ -8,7 +8,7 @@
 #include "scene/CVornSceneManagerExtension.h"
 #include "script/ITDVariable.h"
 #include "services/CCarveServices.h"
-#include "support/CTemporaryDirectory.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +82,11 @@ protected:
 	//! A published program on the null renderer carrying the document.
 	void start(const Bytes& document, bool debug = true)
 	{
-		ProgramPath = Directory.write("program", F::nullRendererProgram(document));
+		const CMemoryPresentation presentation(document);
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;
 		environment.SoundEngine = Sound;
-		Player = new CPlayer(debug, true, nullptr, environment);
+		Player = new CPlayer(presentation.get(), debug, true, nullptr, environment);
 		ASSERT_NE(Player->getDevice(), nullptr);
 	}
 
@@ -144,8 +143,6 @@ protected:
 		SceneCounter->drop();
 	}
 
-	CTemporaryDirectory Directory;
-	std::string ProgramPath;
 	CManualClock* Clock = new CManualClock(1000, 5000);
 	CRecordingSoundEngine* Sound = new CRecordingSoundEngine();
 	CPlayer* Player = nullptr;

@@ -6,6 +6,7 @@
 #include "scene/CVornSceneManagerExtension.h"
 #include "scene/IVornCollisionWorldUser.h"
 #include "scene/IVornMouseLookController.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 
@@ -22,6 +23,7 @@ using tandril::CVorn3DScene;
 using tandril::CVornCameraSceneNode;
 using tandril::CVornSceneManagerExtension;
 using tandril::SPlayerEnvironment;
+using tandril::test::CMemoryPresentation;
 using tandril::test::CTemporaryDirectory;
 using F = tandril::test::CVornFixtures;
 using Bytes = F::Bytes;
@@ -67,11 +69,10 @@ protected:
 	//! A published program on the null renderer carrying the document.
 	void start(const Bytes& document, bool debug = false, const char* scriptPath = nullptr)
 	{
-		ProgramPath = Directory.write("program", F::nullRendererProgram(document));
+		const CMemoryPresentation presentation(document);
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;
-		Player = new CPlayer(debug, true, scriptPath, environment);
+		Player = new CPlayer(presentation.get(), debug, true, scriptPath, environment);
 		ASSERT_NE(Player->getDevice(), nullptr);
 	}
 
@@ -106,7 +107,6 @@ protected:
 	}
 
 	CTemporaryDirectory Directory;
-	std::string ProgramPath;
 	CManualClock* Clock = new CManualClock(1000, 5000);
 	CPlayer* Player = nullptr;
 };

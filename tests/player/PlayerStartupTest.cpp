@@ -1,12 +1,14 @@
+#include "document/CVornDocument.h"
 #include "platform/IDeviceFactory.h"
 #include "player/CPlayer.h"
 #include "script/IScriptEngine.h"
-#include "support/CTemporaryDirectory.h"
+#include "support/CMemoryPresentation.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,30 +16,15 @@ using namespace irr;
 using tandril::CPlayer;
 using tandril::SExecutableTrailer;
 using tandril::SPlayerEnvironment;
-using tandril::test::CTemporaryDirectory;
+using tandril::SPresentation;
+using tandril::test::CMemoryPresentation;
 
 namespace
 {
 
-//! A stand-in for a published program: some program bytes, a document and a trailer.
-std::vector<unsigned char> fakeProgram(const SExecutableTrailer& trailer, size_t programBytes = 100,
-	const std::string& document = std::string("vorn0220\0\0\0\0", 12))
+SExecutableTrailer nullDriverSettings(s32 width = 320, s32 height = 200)
 {
-	std::vector<unsigned char> bytes(programBytes, 0x90);
-	bytes.insert(bytes.end(), document.begin(), document.end());
-	unsigned char encoded[SExecutableTrailer::Size];
-	trailer.encode(encoded);
-	bytes.insert(bytes.end(), encoded, encoded + sizeof(encoded));
-	return bytes;
-}
-
-SExecutableTrailer nullDriverTrailer(s32 width = 320, s32 height = 200)
-{
-	SExecutableTrailer t;
-	t.Magic = SExecutableTrailer::MagicValue;
-	t.DocumentOffset = 100;
-	t.DocumentSize = 12;
-	t.DriverType = 0;
+	SExecutableTrailer t = CMemoryPresentation::nullRendererSettings();
 	t.WindowWidth = width;
 	t.WindowHeight = height;
 	return t;
@@ -53,87 +40,57 @@ public:
 class PlayerStartupTest : public ::testing::Test
 {
 protected:
-	CTemporaryDirectory Directory;
-
-	SPlayerEnvironment environmentFor(const std::vector<unsigned char>& program)
+	//! An empty document under the given settings.
+	SPresentation presentationFor(const SExecutableTrailer& settings)
 	{
-		ProgramPath = Directory.write("program", program);
-		SPlayerEnvironment environment;
-		environment.ExecutablePath = ProgramPath.c_str();
-		return environment;
+		Presentation = std::make_unique<CMemoryPresentation>(
+			std::vector<std::uint8_t>{'v', 'o', 'r', 'n', '0', '2', '2', '0', 0, 0, 0, 0}, settings);
+		return Presentation->get();
 	}
 
-	std::string ProgramPath;
+	std::unique_ptr<CMemoryPresentation> Presentation;
 };
 
-TEST_F(PlayerStartupTest, ReadsTheTrailerAndCreatesTheDevice)
+TEST_F(PlayerStartupTest, OpensTheWindowTheSettingsAskFor)
 {
-	CPlayer player(false, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), false, false, nullptr);
 	ASSERT_NE(player.getDevice(), nullptr);
-	EXPECT_EQ(player.getTrailer().WindowWidth, 320);
-	EXPECT_EQ(player.getTrailer().DocumentOffset, 100u);
+	EXPECT_EQ(player.getSettings().WindowWidth, 320);
+	EXPECT_EQ(player.getDevice()->getVideoDriver()->getScreenSize(), core::dimension2d<u32>(320, 200));
 	EXPECT_EQ(player.getDevice()->getVideoDriver()->getDriverType(), video::EDT_NULL);
 	EXPECT_TRUE(player.getCloseOnEscape());
 	ASSERT_NE(player.getScriptEngine(), nullptr);
 	EXPECT_EQ(player.getScriptEngine()->getHost(), &player);
+	ASSERT_NE(player.getDocument(), nullptr);
+	EXPECT_EQ(player.getDocument()->getSceneCount(), 0);
 }
 
-struct SBadTrailerCase
+TEST_F(PlayerStartupTest, NoDocumentPlaysAnEmptyPresentation)
 {
-	const char* Name;
-	std::vector<unsigned char> Program;
-};
-
-std::vector<SBadTrailerCase> badTrailers()
-{
-	SExecutableTrailer wrongMagic = nullDriverTrailer(800, 600);
-	wrongMagic.Magic = 0x12349877;
-	SExecutableTrailer overflowing = nullDriverTrailer(800, 600);
-	overflowing.DocumentOffset = 0xFFFFFFF0u;
-	overflowing.DocumentSize = 0x20;
-	SExecutableTrailer intoTrailer = nullDriverTrailer(800, 600);
-	intoTrailer.DocumentSize = 13;
-	return {
-		{"wrong magic", fakeProgram(wrongMagic)},
-		{"offset and size overflow", fakeProgram(overflowing)},
-		{"document reaches into the trailer", fakeProgram(intoTrailer)},
-		{"file shorter than a trailer", std::vector<unsigned char>(20, 0x12)},
-	};
+	SPresentation presentation;
+	presentation.Settings = nullDriverSettings();
+	CPlayer player(presentation, false, true, nullptr);
+	ASSERT_NE(player.getDevice(), nullptr);
+	ASSERT_NE(player.getDocument(), nullptr);
+	EXPECT_EQ(player.getDocument()->getSceneCount(), 0);
+	EXPECT_EQ(player.getCurrentSceneManager(), nullptr);
+	EXPECT_TRUE(player.runFrame());
 }
 
-TEST_F(PlayerStartupTest, InvalidTrailersGiveTheDefaults)
-{
-	CNoDeviceFactory noDevice;
-	for (const SBadTrailerCase& c : badTrailers())
-	{
-		SPlayerEnvironment environment = environmentFor(c.Program);
-		environment.DeviceFactory = &noDevice;
-		CPlayer player(false, true, nullptr, environment);
-		EXPECT_EQ(player.getDevice(), nullptr) << c.Name;
-		const SExecutableTrailer& t = player.getTrailer();
-		EXPECT_NE(t.Magic, SExecutableTrailer::MagicValue) << c.Name;
-		EXPECT_EQ(t.WindowWidth, 640) << c.Name;
-		EXPECT_EQ(t.WindowHeight, 480) << c.Name;
-		EXPECT_EQ(t.DriverType, 4) << c.Name;
-		EXPECT_EQ(t.DocumentOffset, 0u) << c.Name;
-		EXPECT_EQ(t.DocumentSize, 0u) << c.Name;
-	}
-}
-
-TEST_F(PlayerStartupTest, MissingExecutableGivesDefaults)
+TEST_F(PlayerStartupTest, NoRendererLeavesThePlayerWithoutADevice)
 {
 	CNoDeviceFactory noDevice;
 	SPlayerEnvironment environment;
-	environment.ExecutablePath = "/nonexistent/program";
 	environment.DeviceFactory = &noDevice;
-	CPlayer player(false, false, nullptr, environment);
-	EXPECT_EQ(player.getTrailer().WindowWidth, 640);
-	EXPECT_EQ(player.getTrailer().DriverType, 4);
+	CPlayer player(presentationFor(nullDriverSettings()), false, false, nullptr, environment);
+	EXPECT_EQ(player.getDevice(), nullptr);
+	EXPECT_EQ(player.getDocument(), nullptr);
+	EXPECT_FALSE(player.runFrame());
 }
 
 TEST_F(PlayerStartupTest, WindowedOverridesAFullscreenTrailer)
 {
-	SExecutableTrailer t = nullDriverTrailer();
+	SExecutableTrailer t = nullDriverSettings();
 	t.Fullscreen = 1;
 	t.Stencilbuffer = 1;
 	t.Vsync = 1;
@@ -141,7 +98,7 @@ TEST_F(PlayerStartupTest, WindowedOverridesAFullscreenTrailer)
 	t.Bits = 32;
 	t.ZBufferBits = 24;
 	{
-		CPlayer player(false, true, nullptr, environmentFor(fakeProgram(t)));
+		CPlayer player(presentationFor(t), false, true, nullptr);
 		const SIrrlichtCreationParameters p = player.makeCreationParameters();
 		EXPECT_FALSE(p.Fullscreen);
 		EXPECT_TRUE(p.Stencilbuffer);
@@ -152,7 +109,7 @@ TEST_F(PlayerStartupTest, WindowedOverridesAFullscreenTrailer)
 		EXPECT_EQ(p.WindowSize, core::dimension2d<u32>(320, 200));
 		EXPECT_EQ(p.EventReceiver, &player);
 	}
-	CPlayer fullscreen(false, false, nullptr, environmentFor(fakeProgram(t)));
+	CPlayer fullscreen(presentationFor(t), false, false, nullptr);
 	EXPECT_TRUE(fullscreen.makeCreationParameters().Fullscreen);
 }
 
@@ -166,7 +123,7 @@ TEST_F(PlayerStartupTest, DebugConsoleSitsTopRightAndAppearsWithTheFirstLine)
 	const SCase cases[] = {{1024, 768, {624, 0, 1024, 100}}, {300, 50, {0, 0, 300, 50}}};
 	for (const SCase& c : cases)
 	{
-		CPlayer player(true, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer(c.Width, c.Height))));
+		CPlayer player(presentationFor(nullDriverSettings(c.Width, c.Height)), true, false, nullptr);
 		gui::IGUIListBox* console = player.getDebugConsole();
 		ASSERT_NE(console, nullptr);
 		EXPECT_EQ(console->getRelativePosition(), c.Expected);
@@ -181,7 +138,7 @@ TEST_F(PlayerStartupTest, DebugConsoleSitsTopRightAndAppearsWithTheFirstLine)
 
 TEST_F(PlayerStartupTest, ConsoleKeepsAtMostThirtyOneLines)
 {
-	CPlayer player(true, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), true, false, nullptr);
 	for (int i = 0; i < 40; ++i)
 		player.printToConsole(core::stringw(i).c_str());
 	gui::IGUIListBox* console = player.getDebugConsole();
@@ -193,14 +150,14 @@ TEST_F(PlayerStartupTest, ConsoleKeepsAtMostThirtyOneLines)
 
 TEST_F(PlayerStartupTest, NoConsoleWithoutDebugMode)
 {
-	CPlayer player(false, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), false, false, nullptr);
 	EXPECT_EQ(player.getDebugConsole(), nullptr);
 	player.printToConsole(L"nowhere");
 }
 
 TEST_F(PlayerStartupTest, UnreadableScriptFileIsReportedOnTheConsole)
 {
-	CPlayer player(true, false, "/nonexistent/start.nut", environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), true, false, "/nonexistent/start.nut");
 	gui::IGUIListBox* console = player.getDebugConsole();
 	ASSERT_NE(console, nullptr);
 	ASSERT_EQ(console->getItemCount(), 2u);
@@ -209,7 +166,7 @@ TEST_F(PlayerStartupTest, UnreadableScriptFileIsReportedOnTheConsole)
 
 TEST_F(PlayerStartupTest, LogTextGoesToTheConsoleAndIsConsumed)
 {
-	CPlayer player(true, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), true, false, nullptr);
 	SEvent event;
 	event.EventType = EET_LOG_TEXT_EVENT;
 	event.LogEvent.Text = "hello \xE9";
@@ -222,7 +179,7 @@ TEST_F(PlayerStartupTest, LogTextGoesToTheConsoleAndIsConsumed)
 
 TEST_F(PlayerStartupTest, EscapeClosesOnlyWhenEnabled)
 {
-	CPlayer player(false, false, nullptr, environmentFor(fakeProgram(nullDriverTrailer())));
+	CPlayer player(presentationFor(nullDriverSettings()), false, false, nullptr);
 	SEvent escape;
 	escape.EventType = EET_KEY_INPUT_EVENT;
 	escape.KeyInput.Key = KEY_ESCAPE;

@@ -3,6 +3,7 @@
 #include "player/CRecordingSoundEngine.h"
 #include "script/IScriptEngine.h"
 #include "support/CByteBuilder.h"
+#include "support/CMemoryPresentation.h"
 
 #include <irrlicht.h>
 
@@ -46,15 +47,14 @@ void CScriptedPlayerFixture::TearDown()
 
 void CScriptedPlayerFixture::start(const Bytes& document, const char* scriptPath)
 {
-	const std::string program = Directory.write("program", F::nullRendererProgram(document));
+	const CMemoryPresentation presentation(document);
 	Clock = new CManualClock();
 	if (!Sound)
 		Sound = new CRecordingSoundEngine();
 	SPlayerEnvironment environment;
-	environment.ExecutablePath = program.c_str();
 	environment.Clock = Clock;
 	environment.SoundEngine = Sound;
-	Player = new CPlayer(true, true, scriptPath, environment);
+	Player = new CPlayer(presentation.get(), true, true, scriptPath, environment);
 	ASSERT_NE(Player->getDevice(), nullptr);
 	ASSERT_NE(Player->getScriptEngine(), nullptr);
 }

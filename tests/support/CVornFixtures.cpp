@@ -1,7 +1,5 @@
 #include "support/CVornFixtures.h"
 
-#include "player/SExecutableTrailer.h"
-
 #include <algorithm>
 
 namespace tandril::test
@@ -208,21 +206,6 @@ Bytes CVornFixtures::wav(std::int32_t sampleRate, std::int32_t frames)
 	for (std::int32_t i = 0; i < frames; ++i)
 		out.u16((i / 20) % 2 ? 0x2000 : 0xE000);
 	return out.bytes();
-}
-
-Bytes CVornFixtures::nullRendererProgram(const Bytes& document)
-{
-	Bytes program(100, 0x90);
-	program.insert(program.end(), document.begin(), document.end());
-	SExecutableTrailer trailer;
-	trailer.Magic = SExecutableTrailer::MagicValue;
-	trailer.DocumentOffset = 100;
-	trailer.DocumentSize = std::uint32_t(document.size());
-	trailer.DriverType = 0;
-	unsigned char encoded[SExecutableTrailer::Size];
-	trailer.encode(encoded);
-	program.insert(program.end(), encoded, encoded + sizeof(encoded));
-	return program;
 }
 
 } // namespace tandril::test

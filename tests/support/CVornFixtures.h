@@ -73,9 +73,6 @@ public:
 	//! An uncompressed 24-bit TGA image of one colour (0xRRGGBB).
 	static Bytes tga(std::uint16_t width, std::uint16_t height, std::uint32_t rgb);
 
-	//! A published program for the null renderer: 100 bytes of program, the
-	//! document, and a trailer that locates it.
-	static Bytes nullRendererProgram(const Bytes& document);
 
 	//! A mono 16-bit PCM WAV file: a square wave of frames samples.
 	static Bytes wav(std::int32_t sampleRate, std::int32_t frames);

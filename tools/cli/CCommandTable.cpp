@@ -6,9 +6,7 @@
 #include "run/CRunCommand.h"
 #include "dump/CDumpCommand.h"
 #include "sound/CSoundCommand.h"
-#ifdef TANDRIL_HAVE_INSPECT
 #include "inspect/CInspectCommand.h"
-#endif
 
 #include <cstring>
 #include <iostream>
@@ -38,9 +36,7 @@ const SCommand Commands[] = {
 	{"pack", "build a document from its JSON description", runPackCommand},
 	{"unpack", "write a document's JSON description and its files", runUnpackCommand},
 	{"run", "play a document headless at a fixed frame rate, with screenshots", runRunCommand},
-#ifdef TANDRIL_HAVE_INSPECT
 	{"inspect", "load a document or presentation program and show what was loaded", runInspectCommand},
-#endif
 };
 
 void printUsage(std::ostream& out)

@@ -61,17 +61,24 @@ bool readInto(const std::string& path, size_t limit, const std::string& what, Bu
 		if (done == bytes.size())
 		{
 			// The file may have grown since fstat; read on up to the limit.
-			if (bytes.size() >= limit)
+			// The end is probed first, so that a file read whole is never
+			// moved to a larger buffer.
+			char probe = 0;
+			ssize_t more = ::read(fd, &probe, 1);
+			while (more < 0 && errno == EINTR)
+				more = ::read(fd, &probe, 1);
+			if (more == 0)
+				break;
+			if (more < 0 || bytes.size() >= limit)
 			{
-				char probe = 0;
-				const ssize_t more = ::read(fd, &probe, 1);
-				if (more == 0)
-					break;
 				close(fd);
-				error = "\"" + path + "\" is larger than the " + limitText(limit) + " a " + what + " may have";
+				error = more < 0 ? "cannot read \"" + path + "\": " + std::strerror(errno)
+								 : "\"" + path + "\" is larger than the " + limitText(limit) + " a " + what + " may have";
 				return false;
 			}
 			bytes.resize(std::min(limit, bytes.size() + 65536));
+			bytes[done++] = static_cast<typename Buffer::value_type>(probe);
+			continue;
 		}
 		const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
 		if (got < 0 && errno == EINTR)

@@ -1,10 +1,10 @@
 #include "json/CDocumentFile.h"
 
+#include "common/CInputFile.h"
 #include "format/CVornDeserializer.h"
 #include "player/SExecutableTrailer.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 namespace tandril::tools
 {
@@ -16,13 +16,11 @@ bool CDocumentFile::isDocument(const std::vector<irr::u8>& bytes)
 
 bool CDocumentFile::read(const std::string& path, std::vector<irr::u8>& document, std::string& error)
 {
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
-	{
-		error = path + ": cannot read the file";
+	// Read in one go; a document or program never exceeds what the trailer's
+	// 32-bit fields can locate.
+	std::vector<irr::u8> bytes;
+	if (!CInputFile::read(path, MaxFileSize, "document or presentation program", bytes, error))
 		return false;
-	}
-	std::vector<irr::u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	if (isDocument(bytes))
 	{
 		document = std::move(bytes);
@@ -33,10 +31,14 @@ bool CDocumentFile::read(const std::string& path, std::vector<irr::u8>& document
 		trailer.decode(bytes.data() + bytes.size() - SExecutableTrailer::Size);
 	if (trailer.Magic == SExecutableTrailer::MagicValue && trailer.locatesDocument(bytes.size()))
 	{
-		document.assign(bytes.begin() + trailer.DocumentOffset,
-			bytes.begin() + trailer.DocumentOffset + trailer.DocumentSize);
-		if (isDocument(document))
+		// Moved down in place: no second copy of a large document.
+		bytes.erase(bytes.begin() + trailer.DocumentOffset + trailer.DocumentSize, bytes.end());
+		bytes.erase(bytes.begin(), bytes.begin() + trailer.DocumentOffset);
+		if (isDocument(bytes))
+		{
+			document = std::move(bytes);
 			return true;
+		}
 	}
 	error = path + ": neither a document nor a presentation program";
 	return false;

@@ -3,6 +3,7 @@
 
 #include <irrTypes.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace tandril::tools
 class CDocumentFile
 {
 public:
+	//! The largest file read: 4 GiB of document and its trailer.
+	static constexpr size_t MaxFileSize = (size_t(1) << 32) + 48;
+
 	//! False with error set when the file cannot be read or holds no document.
 	static bool read(const std::string& path, std::vector<irr::u8>& document, std::string& error);
 

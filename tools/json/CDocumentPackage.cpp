@@ -4,7 +4,7 @@
 #include "json/CAssetLibrary.h"
 #include "json/CDocumentFile.h"
 #include "json/CJsonValues.h"
-#include "json/CMemoryReadFile.h"
+#include "format/CMemoryReadFile.h"
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 

@@ -2,7 +2,7 @@
 
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
-#include "json/CMemoryReadFile.h"
+#include "format/CMemoryReadFile.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornMeshReader.h"
 #include "scene/CVornMeshWriter.h"

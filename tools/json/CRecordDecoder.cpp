@@ -3,10 +3,12 @@
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "format/CVornTypeRegistry.h"
-#include "json/CMemoryReadFile.h"
+#include "format/CMemoryReadFile.h"
 #include "json/CRecordTypes.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 using namespace irr;
 
@@ -47,16 +49,17 @@ std::string safeFileName(const std::string& text)
 } // namespace
 
 CRecordDecoder::CRecordDecoder(const std::vector<u8>& document, const CVornTypeRegistry* types)
-	: Bytes(document), Types(types ? *types : CRecordTypes::get())
+	: File(new CMemoryReadFile(document, "archive"))
+	, Bytes(File->getBytes())
+	, Types(types ? *types : CRecordTypes::get())
+	, Reader(new CVornDeserializer(File, nullptr, nullptr))
 {
-	CMemoryReadFile* file = new CMemoryReadFile(Bytes, "archive");
-	Reader = new CVornDeserializer(file, nullptr, nullptr);
-	file->drop();
 }
 
 CRecordDecoder::~CRecordDecoder()
 {
 	Reader->drop();
+	File->drop();
 }
 
 json CRecordDecoder::decode()
@@ -556,8 +559,15 @@ std::string CRecordDecoder::suggestName(const std::string& folder, const std::st
 	const std::string prefix = folder.empty() ? "" : folder + "/";
 	const std::string base = safeFileName(wanted);
 	std::string path = prefix + base + extension;
-	for (int n = 2; Files.count(path) > 0; ++n)
-		path = prefix + base + "-" + std::to_string(n) + extension;
+	// Numbering goes on where it stopped for this name, so that many files
+	// of one name cost no more each than the first.
+	int& next = NextNumber[path];
+	if (next == 0)
+		next = 2;
+	else
+		path = prefix + base + "-" + std::to_string(next++) + extension;
+	while (Files.count(path) > 0)
+		path = prefix + base + "-" + std::to_string(next++) + extension;
 	return path;
 }
 
@@ -581,15 +591,20 @@ void CRecordDecoder::staticMesh(const char* name)
 	const long end = level().End;
 	const std::vector<u8> record(Bytes.begin() + start, Bytes.begin() + end);
 	seek(end);
-	// Nodes that share a mesh share its file.
-	for (const auto& [path, content] : Files)
-		if (content == record && path.size() > 6 && path.compare(path.size() - 6, 6, ".tmesh") == 0)
+	// Nodes that share a mesh share its file; found by the bytes' hash, so
+	// that many meshes are not each compared with all before them.
+	const size_t hash = std::hash<std::string_view>()(
+		std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+	const auto [first, last] = MeshFiles.equal_range(hash);
+	for (auto it = first; it != last; ++it)
+		if (Files[it->second] == record)
 		{
-			set(name, path);
+			set(name, it->second);
 			return;
 		}
 	const std::string path = suggestName("meshes", nearestName(), ".tmesh");
 	Files[path] = record;
+	MeshFiles.emplace(hash, path);
 	set(name, path);
 }
 

@@ -7,10 +7,12 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tandril
 {
+class CMemoryReadFile;
 class CVornDeserializer;
 class CVornTypeRegistry;
 }
@@ -124,13 +126,20 @@ private:
 	std::string suggestName(const std::string& folder, const std::string& wanted, const std::string& extension);
 	std::string nearestName() const;
 
-	std::vector<irr::u8> Bytes;
+	//! One reference; the reader decodes from it.
+	CMemoryReadFile* File;
+	//! The document's bytes, held by File.
+	const std::vector<irr::u8>& Bytes;
 	const CVornTypeRegistry& Types;
 	CVornDeserializer* Reader;
 	std::vector<SLevel> Levels;
 	json* Current = nullptr;
 	std::vector<json*> Objects;
 	std::map<std::string, std::vector<irr::u8>> Files;
+	//! The next number to try for a file name already given out.
+	std::map<std::string, int> NextNumber;
+	//! The mesh files by the hash of their bytes.
+	std::unordered_multimap<size_t, std::string> MeshFiles;
 	std::vector<std::string> Warnings;
 	std::vector<std::string>* ProbeNames = nullptr;
 	bool InlineMeshes = false;

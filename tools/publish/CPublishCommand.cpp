@@ -3,7 +3,7 @@
 #include "common/CArguments.h"
 #include "common/CAtomicFile.h"
 #include "common/CInputFile.h"
-#include "common/CToolPaths.h"
+#include "publish/CToolPaths.h"
 #include "json/CDocumentPackage.h"
 #include "json/CTemporaryDocument.h"
 #include "player/SPlayerMarker.h"

@@ -1,15 +1,16 @@
 #include "run/CHeadlessRun.h"
 
 #include "document/CVornDocument.h"
+#include "format/CMemoryReadFile.h"
 #include "json/CJsonText.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
-#include "player/SExecutableTrailer.h"
 #include "run/CVirtualDisplay.h"
 #include "run/CWindowCapture.h"
 #include "document/CVornScene.h"
+#include "scene/CReferenceHolder.h"
 #include "script/ITDVariable.h"
 
 #include <audrel/audrel.h>
@@ -52,49 +53,20 @@ private:
 	CIrrlichtDeviceFactory Engine;
 };
 
-//! A program file the player can start from: the document followed by a
-//! trailer asking for the run's window.
-class CProgramFile
+//! The run's presentation: the document, and settings asking for the run's
+//! window.
+SPresentation makePresentation(const CHeadlessRun::SOptions& options)
 {
-public:
-	bool write(const CHeadlessRun::SOptions& options, std::string& error)
-	{
-		char name[] = "/tmp/tandril-run-XXXXXX";
-		const int descriptor = mkstemp(name);
-		if (descriptor < 0)
-		{
-			error = "cannot create a temporary file";
-			return false;
-		}
-		close(descriptor);
-		Path = name;
-		SExecutableTrailer trailer;
-		trailer.Magic = SExecutableTrailer::MagicValue;
-		trailer.DocumentOffset = 0;
-		trailer.DocumentSize = u32(options.Document.size());
-		trailer.WindowWidth = options.Width;
-		trailer.WindowHeight = options.Height;
-		trailer.DriverType = options.Driver;
-		trailer.Bits = 32;
-		trailer.ZBufferBits = 24;
-		u8 bytes[SExecutableTrailer::Size];
-		trailer.encode(bytes);
-		std::ofstream out(Path, std::ios::binary);
-		out.write(reinterpret_cast<const char*>(options.Document.data()), std::streamsize(options.Document.size()));
-		out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-		if (!out)
-			error = "cannot write " + Path;
-		return bool(out);
-	}
-
-	~CProgramFile()
-	{
-		if (!Path.empty())
-			std::remove(Path.c_str());
-	}
-
-	std::string Path;
-};
+	SPresentation presentation;
+	SExecutableTrailer& settings = presentation.Settings;
+	settings.WindowWidth = options.Width;
+	settings.WindowHeight = options.Height;
+	settings.DriverType = options.Driver;
+	settings.Bits = 32;
+	settings.ZBufferBits = 24;
+	presentation.Document = new CMemoryReadFile(options.Document, "archive");
+	return presentation;
+}
 
 //! The sound engine of the run: OpenAL Soft's wave-file writer when the
 //! run records, its silent output otherwise; the engine's own messages stay
@@ -347,10 +319,6 @@ std::string CHeadlessRun::screenshotPath(const std::string& stem, u32 every, u32
 
 bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& error)
 {
-	CProgramFile program;
-	if (!program.write(options, error))
-		return false;
-
 	CVirtualDisplay display;
 	const char* existing = std::getenv("DISPLAY");
 	if (!existing || !*existing)
@@ -366,15 +334,16 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 
 	CManualClock* clock = new CManualClock();
 	CQuietDeviceFactory factory;
+	const SPresentation presentation = makePresentation(options);
+	CReferenceHolder<io::IReadFile> document(presentation.Document);
 	SPlayerEnvironment environment;
-	environment.ExecutablePath = program.Path.c_str();
 	environment.DeviceFactory = &factory;
 	environment.Clock = clock;
 	environment.SoundEngine = sound.engine();
 	const auto started = std::chrono::steady_clock::now();
 	bool ok = true;
 	{
-		CPlayer player(options.DebugConsole, true, nullptr, environment);
+		CPlayer player(presentation, options.DebugConsole, true, nullptr, environment);
 		IrrlichtDevice* device = player.getDevice();
 		if (!device)
 		{

@@ -1,4 +1,4 @@
-#include "CSoundCommand.h"
+#include "sound/CSoundCommand.h"
 
 #include "audrel/audrel.h"
 #include "common/CAtomicFile.h"

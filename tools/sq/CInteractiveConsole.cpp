@@ -1,4 +1,4 @@
-#include "CInteractiveConsole.h"
+#include "sq/CInteractiveConsole.h"
 
 CInteractiveConsole::CInteractiveConsole(HSQUIRRELVM vm, FILE* input, FILE* output)
 	: Vm(vm), Input(input), Output(output)

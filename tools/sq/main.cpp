@@ -1,6 +1,6 @@
 // sq: runs Squirrel scripts, compiles them to bytecode files, or offers an
 // interactive prompt. Exit status 0 on success, 1 on any error.
-#include "CInteractiveConsole.h"
+#include "sq/CInteractiveConsole.h"
 
 #include <sqstdaux.h>
 #include <sqstdblob.h>

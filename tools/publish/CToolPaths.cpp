@@ -1,4 +1,4 @@
-#include "common/CToolPaths.h"
+#include "publish/CToolPaths.h"
 
 #include "platform/CExecutablePath.h"
 

@@ -1,0 +1,285 @@
+// Start-up cost of large documents: a scene of N empty nodes (dummy
+// transformations) loaded by the player's document loader, by the player
+// itself, by inspect and by unpack, each beside the plain engine building the
+// same N nodes in the same run. Every benchmark reports "x_engine", its time
+// divided by the engine's (this thread's CPU time for both), and "x_memory",
+// the heap it holds once done divided by the document's size. N is 100,000;
+// `--nodes=N` picks another count (1000000 for the large case).
+
+#include "document/CVornDocument.h"
+#include "format/CMemoryReadFile.h"
+#include "format/CVornSerializer.h"
+#include "format/EVornChunkTag.h"
+#include "inspect/CDocumentReport.h"
+#include "json/CDocumentPackage.h"
+#include "json/CJsonText.h"
+#include "player/CPlayer.h"
+#include "scene/CReferenceHolder.h"
+
+#include <audrel/audrel.h>
+#include <irrlicht.h>
+#include <nlohmann/json.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <ctime>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace irr;
+using namespace tandril;
+
+namespace
+{
+
+long NodeCount = 100000;
+
+IrrlichtDevice* nullDevice()
+{
+	static IrrlichtDevice* device = [] {
+		SIrrlichtCreationParameters parameters;
+		parameters.DriverType = video::EDT_NULL;
+		parameters.LoggingLevel = ELL_NONE;
+		return createDeviceEx(parameters);
+	}();
+	return device;
+}
+
+core::vector3df positionOf(s32 id)
+{
+	return core::vector3df(f32(id % 100), f32(id / 100 % 100), f32(id / 10000));
+}
+
+//! One 3D scene whose root holds count dummy transformation nodes.
+const std::vector<u8>& document(long count)
+{
+	static std::map<long, std::vector<u8>> made;
+	std::vector<u8>& bytes = made[count];
+	if (!bytes.empty())
+		return bytes;
+	CVornSerializer* writer = new CVornSerializer();
+	auto nodeHeader = [writer](const c8* type, s32 id, const std::string& name, const core::vector3df& position) {
+		writer->writeBytes(type, 4);
+		writer->writeInt(id);
+		writer->writeString(name.c_str());
+		writer->writeVector3(position);
+		writer->writeVector3(core::vector3df(0, 0, 0));
+		writer->writeVector3(core::vector3df(1, 1, 1));
+		writer->writeBool(true);
+		writer->writeInt(1);
+	};
+	writer->writeHeader();
+	writer->beginChunk(EVCT_DOCUMENT);
+	writer->beginChunk(EVCT_START_SCENE);
+	writer->writeInt(0);
+	writer->endChunk();
+	writer->beginChunk(EVCT_SCENE);
+	writer->writeInt(0);
+	writer->beginChunk(EVCT_SCENE_NAME);
+	writer->writeString("Large");
+	writer->writeInt(0);
+	writer->endChunk();
+	writer->beginChunk(EVCT_SCENE_GRAPH);
+	writer->beginChunk(EVCT_NODE);
+	nodeHeader("unkn", -1, "root", core::vector3df());
+	for (long i = 0; i < count; ++i)
+	{
+		writer->beginChunk(EVCT_NODE);
+		nodeHeader("fdyt", s32(i + 1), "n" + std::to_string(i), positionOf(s32(i + 1)));
+		writer->beginChunk(EVCT_NODE_PAYLOAD);
+		writer->writeBox(core::aabbox3df(-1, -1, -1, 1, 1, 1));
+		const core::matrix4 identity;
+		for (u32 k = 0; k < 16; ++k)
+			writer->writeFloat(identity[k]);
+		writer->endChunk();
+		writer->endChunk();
+	}
+	writer->endChunk();
+	writer->endChunk();
+	writer->endChunk();
+	writer->endChunk();
+	bytes = writer->getBuffer();
+	writer->drop();
+	return bytes;
+}
+
+//! The plain engine building the same nodes in a scene manager of its own.
+void engineBuildsNodes(long count)
+{
+	scene::ISceneManager* manager = nullDevice()->getSceneManager()->createNewSceneManager(false);
+	scene::ISceneNode* root = manager->getRootSceneNode();
+	for (long i = 0; i < count; ++i)
+	{
+		scene::IDummyTransformationSceneNode* node = manager->addDummyTransformationSceneNode(root, s32(i + 1));
+		node->setName(("n" + std::to_string(i)).c_str());
+		node->setPosition(positionOf(s32(i + 1)));
+		node->setRotation(core::vector3df(0, 0, 0));
+		node->setScale(core::vector3df(1, 1, 1));
+		node->setVisible(true);
+	}
+	manager->drop();
+}
+
+size_t heapInUse()
+{
+	const struct mallinfo2 info = mallinfo2();
+	return info.uordblks + info.hblkhd;
+}
+
+double threadSeconds()
+{
+	timespec now = {};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+	return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+//! This thread's CPU time for work: other load on the machine does not count.
+double secondsOf(const std::function<void()>& work)
+{
+	const double start = threadSeconds();
+	work();
+	return threadSeconds() - start;
+}
+
+//! Times work, then the engine's baseline, in this thread's CPU time, and
+//! reports both ratios. work
+//! returns the heap it holds once done (measured before it lets go).
+void measure(benchmark::State& state, const std::function<size_t()>& work)
+{
+	const std::vector<u8>& bytes = document(NodeCount);
+	// Once each untimed, so that both sides find the heap grown.
+	work();
+	engineBuildsNodes(NodeCount);
+	double seconds = 0;
+	double engineSeconds = 0;
+	size_t peak = 0;
+	for (auto _ : state)
+	{
+		size_t held = 0;
+		const double taken = secondsOf([&] { held = work(); });
+		state.SetIterationTime(taken);
+		seconds += taken;
+		engineSeconds += secondsOf([] { engineBuildsNodes(NodeCount); });
+		peak = std::max(peak, held);
+	}
+	state.counters["nodes"] = double(NodeCount);
+	state.counters["document_MB"] = double(bytes.size()) / 1e6;
+	state.counters["x_engine"] = seconds / engineSeconds;
+	state.counters["x_memory"] = double(peak) / double(bytes.size());
+}
+
+//! What the player's loader does for the player, run and inspect.
+void BM_DocumentLoad(benchmark::State& state)
+{
+	measure(state, [] {
+		const size_t before = heapInUse();
+		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
+		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
+		const bool ok = loaded->load(file.get()) == CVornDocument::ELR_LOADED && loaded->getSceneCount() == 1;
+		const size_t held = heapInUse() - before;
+		loaded->drop();
+		if (!ok)
+			std::abort();
+		return held;
+	});
+}
+
+//! The player starting on the document: device, loading, the first scene.
+void BM_PlayerStartup(benchmark::State& state)
+{
+	measure(state, [] {
+		const size_t before = heapInUse();
+		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
+		SPresentation presentation;
+		presentation.Settings.DriverType = s8(video::EDT_NULL);
+		presentation.Document = file.get();
+		CReferenceHolder<audrel::ISoundEngine> sound(audrel::createSoundDevice(audrel::ESOD_NULL, 0));
+		SPlayerEnvironment environment;
+		environment.SoundEngine = sound.get();
+		CPlayer player(presentation, false, true, nullptr, environment);
+		if (!player.getCurrentSceneManager())
+			std::abort();
+		return heapInUse() - before;
+	});
+}
+
+//! inspect: load, then the report of every node, printed.
+void BM_Inspect(benchmark::State& state)
+{
+	measure(state, [] {
+		const size_t before = heapInUse();
+		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
+		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
+		loaded->load(file.get());
+		std::ostringstream text;
+		tools::CDocumentReport::printText(tools::CDocumentReport::describe(*loaded), text);
+		const size_t held = heapInUse() - before;
+		loaded->drop();
+		if (text.str().find("n" + std::to_string(NodeCount - 1)) == std::string::npos)
+			std::abort();
+		return held;
+	});
+}
+
+//! unpack: the JSON description, written out as text.
+void BM_Unpack(benchmark::State& state)
+{
+	measure(state, [] {
+		const size_t before = heapInUse();
+		tools::json description;
+		std::map<std::string, std::vector<u8>> files;
+		std::vector<std::string> warnings;
+		std::string error;
+		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
+			std::abort();
+		const std::string text = tools::CJsonText::format(description);
+		const size_t held = heapInUse() - before;
+		if (text.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
+			std::abort();
+		return held;
+	});
+}
+
+//! The engine's baseline on its own, for the absolute figures.
+void BM_EngineBuildsNodes(benchmark::State& state)
+{
+	engineBuildsNodes(NodeCount);
+	for (auto _ : state)
+		state.SetIterationTime(secondsOf([] { engineBuildsNodes(NodeCount); }));
+	state.counters["nodes"] = double(NodeCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_EngineBuildsNodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+	// Freed memory stays with the process, so that neither side pays for the
+	// system handing pages back and forth (page faults) the other had to.
+	mallopt(M_TRIM_THRESHOLD, 1 << 30);
+	mallopt(M_MMAP_THRESHOLD, 32 << 20);
+	// --nodes=N is ours; the rest goes to the benchmark library.
+	std::vector<char*> rest;
+	for (int i = 0; i < argc; ++i)
+		if (std::strncmp(argv[i], "--nodes=", 8) == 0)
+			NodeCount = std::max(1L, std::atol(argv[i] + 8));
+		else
+			rest.push_back(argv[i]);
+	int count = int(rest.size());
+	benchmark::Initialize(&count, rest.data());
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
