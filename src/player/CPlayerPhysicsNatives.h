@@ -1,13 +1,10 @@
 #ifndef TANDRIL_PLAYER_CPLAYERPHYSICSNATIVES_H
 #define TANDRIL_PLAYER_CPLAYERPHYSICSNATIVES_H
 
-namespace irr
-{
-class IScriptEngine;
-}
-
 namespace tandril
 {
+
+class IScriptEngine;
 
 //! The player's own script functions for rigid-body physics (prefix tdx,
 //! apart from the tdb functions): a simulation for the current scene over its
@@ -17,7 +14,7 @@ namespace tandril
 class CPlayerPhysicsNatives
 {
 public:
-	static void registerOn(tandril::IScriptEngine& engine);
+	static void registerOn(IScriptEngine& engine);
 };
 
 } // namespace tandril

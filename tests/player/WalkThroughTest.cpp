@@ -8,13 +8,14 @@
 #include "script/IScriptEngine.h"
 #include "scene/CVornAnimatorLookup.h"
 #include "support/CByteBuilder.h"
-#include "support/CTemporaryDirectory.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CVornFixtures.h"
 
 #include <irrlicht.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,11 +100,10 @@ class WalkThroughTest : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		ProgramPath = Directory.write("program", F::nullRendererProgram(buildingDocument()));
+		Presentation = std::make_unique<CMemoryPresentation>(buildingDocument());
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = ProgramPath.c_str();
 		environment.Clock = Clock;
-		Player = new CPlayer(false, true, nullptr, environment);
+		Player = new CPlayer(Presentation->get(), false, true, nullptr, environment);
 		ASSERT_NE(Player->getCurrentSceneManager(), nullptr);
 		Eye = dynamic_cast<scene::ICameraSceneNode*>(Player->getCurrentSceneManager()->getSceneNodeFromName("eye"));
 		ASSERT_NE(Eye, nullptr);
@@ -145,8 +145,7 @@ protected:
 	}
 	const core::vector3df& eye() const { return Eye->getPosition(); }
 
-	CTemporaryDirectory Directory;
-	std::string ProgramPath;
+	std::unique_ptr<CMemoryPresentation> Presentation;
 	CManualClock* Clock = new CManualClock(1000, 5000);
 	CPlayer* Player = nullptr;
 	scene::ICameraSceneNode* Eye = nullptr;

@@ -8,6 +8,7 @@
 #include "player/CPlayer.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "support/CChildProcess.h"
+#include "support/CMemoryPresentation.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 
@@ -72,12 +73,11 @@ protected:
 	//! the start of a new run.
 	std::vector<std::vector<core::vector3df>> play(const char* range, std::initializer_list<int> frameCounts)
 	{
-		const std::string program = Folder.write("program", F::nullRendererProgram(Document));
+		const CMemoryPresentation presentation(Document);
 		CManualClock* clock = new CManualClock(1000, 5000);
 		SPlayerEnvironment environment;
-		environment.ExecutablePath = program.c_str();
 		environment.Clock = clock;
-		CPlayer* player = new CPlayer(false, true, nullptr, environment);
+		CPlayer* player = new CPlayer(presentation.get(), false, true, nullptr, environment);
 		std::vector<std::vector<core::vector3df>> skins;
 		scene::ISceneManager* manager = player->getCurrentSceneManager();
 		EXPECT_NE(manager, nullptr);
