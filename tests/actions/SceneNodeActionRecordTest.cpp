@@ -60,7 +60,7 @@ protected:
 			List->drop();
 		List = new CTDActionHandler(nullptr, nullptr);
 		List->readContent(&reader);
-		EXPECT_EQ(file->getPos(), long(bytes.size()));
+		EXPECT_EQ(reader.getFile()->getPos(), long(bytes.size()));
 		file->drop();
 	}
 
