@@ -45,8 +45,9 @@ TEST(ShooterExampleTest, TheScriptedGameEndsWithBothOrcsDeadAndTheCrateOnTheGrou
 		else if (node["name"] == "Player")
 			EXPECT_EQ(double(node["position"][0]), 8.0);
 	EXPECT_TRUE(crateFound);
-	// The bullet clone was deleted when it hit.
-	EXPECT_EQ(state["nodes"].size(), 6u);
+	// The bullet clone was deleted when it hit: the ground, the sun, the
+	// player, two orcs, the bullet template and the crate remain.
+	EXPECT_EQ(state["nodes"].size(), 7u);
 }
 
 } // namespace
