@@ -5,6 +5,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"
+#include "tools/CNoFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,6 @@ using namespace tandril::tools;
 
 namespace
 {
-
-//! Behaviour payloads name no files.
-class CNoFiles : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 //! A list chunk with one set-variable action: Name = 1.
 CByteBuilder setList(const std::string& name)

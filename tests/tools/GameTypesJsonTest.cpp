@@ -6,6 +6,7 @@
 #include "actions/ETDActionType.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "support/CByteBuilder.h"
+#include "tools/CNoFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,6 @@ using namespace tandril::tools;
 
 namespace
 {
-
-class CNoFiles : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 void expectBothWays(E_VORN_RECORD_FAMILY family, u32 type, const char* text, const CByteBuilder& expected)
 {

@@ -8,6 +8,7 @@
 #include "behaviours/EVornBehaviourType.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CByteBuilder.h"
+#include "tools/CNoFiles.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 
@@ -24,24 +25,6 @@ using F = CVornFixtures;
 
 namespace
 {
-
-//! These payloads name no files.
-class CNoFiles : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 //! Encodes text, compares with expected, decodes and encodes again; the
 //! decoded JSON is returned.

@@ -6,6 +6,7 @@
 #include "behaviours/EVornBehaviourType.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CByteBuilder.h"
+#include "tools/CNoFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,6 @@ using namespace tandril::tools;
 
 namespace
 {
-
-//! These payloads name no files.
-class CNoFiles : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 void expectBothWays(u32 type, const char* text, const CByteBuilder& expected)
 {

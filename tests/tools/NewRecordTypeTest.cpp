@@ -17,6 +17,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"
+#include "tools/CNoFiles.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
 
@@ -78,23 +79,6 @@ public:
 	core::vector3df Axis = core::vector3df(0.f, 1.f, 0.f);
 	core::stringc Label = "spin";
 	CVornActionListField Action;
-};
-
-class CNoFiles : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
 };
 
 class NewRecordTypeTest : public CNullDeviceTest
