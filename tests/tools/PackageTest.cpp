@@ -63,7 +63,9 @@ TEST(Package, InstallsIntoAScratchRootAndPublishesWithItsOwnPlayer)
 	const std::string log = folder.file("log.txt");
 	ASSERT_EQ(runCommand({TANDRIL_CPACK_COMMAND, "-G", "DEB", "-B", folder.file("package"), "--config",
 				  TANDRIL_BINARY_DIR "/CPackConfig.cmake"},
-				  log),
+				  // Installing and compressing every program takes minutes on
+				  // a busy machine; the test's own limit is five.
+				  log, 270000),
 		0)
 		<< readText(log);
 	std::string deb;
