@@ -33,11 +33,11 @@ class CPlace:
 
 
 def lighthouse(image, rng):
-    image.rect(150, 56, 174, HORIZON, (240, 240, 240))
-    for y in range(64, HORIZON, 20):
+    image.rect(150, 76, 174, HORIZON, (240, 240, 240))
+    for y in range(84, HORIZON, 20):
         image.rect(150, y, 174, y + 8, (200, 30, 30))
-    image.rect(146, 46, 178, 56, (60, 60, 60))
-    image.disc(162, 40, 8, (255, 230, 90))
+    image.rect(146, 66, 178, 76, (60, 60, 60))
+    image.disc(162, 60, 8, (255, 230, 90))
 
 
 def boats(image, rng):
@@ -76,10 +76,10 @@ def waterfall(image, rng):
 
 
 def towers(image, rng):
-    for x, height, colour in ((30, 90, (200, 180, 140)), (110, 110, (180, 120, 100)), (190, 70, (160, 160, 180))):
+    for x, height, colour in ((30, 50, (200, 180, 140)), (110, 66, (180, 120, 100)), (190, 40, (160, 160, 180))):
         image.rect(x, HORIZON - height, x + 40, HORIZON, colour)
-        image.triangle(x + 20, HORIZON - height - 30, HORIZON - height, 24, (120, 40, 40))
-        for y in range(HORIZON - height + 10, HORIZON - 10, 18):
+        image.triangle(x + 20, HORIZON - height - 22, HORIZON - height, 24, (120, 40, 40))
+        for y in range(HORIZON - height + 8, HORIZON - 8, 16):
             image.rect(x + 8, y, x + 14, y + 8, (60, 60, 90))
             image.rect(x + 26, y, x + 32, y + 8, (60, 60, 90))
 
@@ -91,11 +91,11 @@ def fountain(image, rng):
 
 
 def clock_tower(image, rng):
-    image.rect(104, HORIZON - 120, 152, HORIZON, (190, 170, 130))
-    image.disc(128, HORIZON - 96, 16, (250, 250, 240))
-    image.rect(127, HORIZON - 108, 129, HORIZON - 96, (20, 20, 20))
-    image.rect(128, HORIZON - 97, 138, HORIZON - 95, (20, 20, 20))
-    image.triangle(128, HORIZON - 150, HORIZON - 120, 28, (60, 80, 60))
+    image.rect(108, HORIZON - 66, 148, HORIZON, (190, 170, 130))
+    image.disc(128, HORIZON - 48, 13, (250, 250, 240))
+    image.rect(127, HORIZON - 58, 129, HORIZON - 48, (20, 20, 20))
+    image.rect(128, HORIZON - 49, 137, HORIZON - 47, (20, 20, 20))
+    image.triangle(128, HORIZON - 90, HORIZON - 66, 26, (60, 80, 60))
 
 
 def market(image, rng):
@@ -128,11 +128,13 @@ def wall(place, side, path):
     image.fill(pixel)
     image.rect(0, HORIZON - 1, SIZE, HORIZON + 1, mix(place.ground_far, (255, 255, 255), 0.3))
     place.landmarks[side](image, random.Random(place.name + side))
+    # The name on a board below the horizon, where the view always reaches.
     title = place.name if side == "north" else place.name + " " + side
-    scale = 4 if side == "north" else 2
+    scale = 3 if side == "north" else 2
     width = image.text_width(title, scale)
-    image.rect(SIZE // 2 - width // 2 - 6, 14, SIZE // 2 + width // 2 + 6, 22 + 7 * scale, (20, 20, 30))
-    image.centred_text(18 + 7 * scale // 2, title, scale, (255, 240, 200))
+    top = HORIZON + 40
+    image.rect(SIZE // 2 - width // 2 - 6, top, SIZE // 2 + width // 2 + 6, top + 8 + 7 * scale, (20, 20, 30))
+    image.centred_text(top + 4 + 7 * scale // 2, title, scale, (255, 240, 200))
     image.save(path)
 
 
@@ -142,16 +144,16 @@ def cap(colour, path):
 
 
 def signpost(target, path):
-    image = CImage(128, 40, (250, 220, 80))
-    image.rect(3, 3, 125, 37, (60, 40, 20))
+    image = CImage(176, 40, (250, 220, 80))
+    image.rect(3, 3, 173, 37, (60, 40, 20))
     image.centred_text(20, target + " >", 3, (255, 240, 200))
     image.save(path)
 
 
 def box(path):
     """A cube of half size 50 seen from inside, one material per face in the
-    order north (+z), east (+x), south (-z), west (-x), top, bottom; OBJ's
-    texture v runs upwards."""
+    order north (+z), east (+x), south (-z), west (-x), top, bottom, in the
+    player's left-handed axes; OBJ's texture v runs upwards."""
     h = 50
     faces = [
         ("north", [(-h, -h, h), (h, -h, h), (h, h, h), (-h, h, h)]),
@@ -164,7 +166,8 @@ def box(path):
     lines = ["# The panorama box, seen from inside.", "mtllib box.mtl",
              "vt 0 0", "vt 1 0", "vt 1 1", "vt 0 1"]
     for index, (name, corners) in enumerate(faces):
-        lines += ["v %d %d %d" % corner for corner in corners]
+        # OBJ files are right-handed: the player mirrors X when it imports them.
+        lines += ["v %d %d %d" % (-x, y, z) for x, y, z in corners]
     for index, (name, corners) in enumerate(faces):
         first = index * 4 + 1
         lines += ["g " + name, "usemtl " + name,
