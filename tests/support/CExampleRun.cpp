@@ -23,8 +23,10 @@ const int ToolTimeoutMs = 240000;
 
 CExampleRun::CExampleRun(const std::string& name) : Name(name)
 {
-	for (const std::string& file : {name + ".json", name + "-input.json"})
-		std::filesystem::copy_file(Examples + name + "/" + file, Folder.file(file));
+	// The description, its input and any script it names; not generated assets.
+	for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(Examples + name))
+		if (entry.is_regular_file())
+			std::filesystem::copy_file(entry.path(), Folder.file(entry.path().filename().string()));
 }
 
 bool CExampleRun::makeAssets()

@@ -12,9 +12,10 @@
 namespace tandril::test
 {
 
-//! A showcase example of examples/NAME as an author checks it: its
-//! description and input copied to a folder of its own, its assets generated
-//! there by its make-assets.py, then packed, published and played headless.
+//! A showcase example of examples/NAME as an author checks it: its files
+//! (description, input, scripts) copied to a folder of its own, its assets
+//! generated there by its make-assets.py, then packed, published and played
+//! headless.
 class CExampleRun
 {
 public:

@@ -1,12 +1,15 @@
 // The product viewer (examples/product) generated, packed, published and
 // played headless with its scripted input: two hotspot clicks show their
 // labels, a drag turns the model-viewer camera to the chest's other side, a
-// button gives the chest its cherry finish and another opens its lid.
+// button gives the chest its cherry finish, another opens its lid, and two
+// clicks on "Zoom in" narrow the view.
 #include "support/CExampleRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 using namespace tandril::test;
 
@@ -17,9 +20,11 @@ namespace
 //! camera sees them after the drag; the background colour around it.
 const int FrontX = 400, FrontY = 340;
 const int AboveLidX = 400, AboveLidY = 180;
+//! Left of the chest until the view is zoomed in.
+const int BesideX = 260, BesideY = 300;
 const irr::video::SColor Background(255, 0x28, 0x30, 0x40);
 
-TEST(ProductExampleTest, DragTurnsTheChestAButtonChangesItsFinishAnotherOpensItsLid)
+TEST(ProductExampleTest, DragTurnsTheChestButtonsChangeItsFinishOpenItsLidAndZoom)
 {
 	CExampleRun example("product");
 	ASSERT_TRUE(example.makeAssets()) << example.log();
@@ -41,10 +46,14 @@ TEST(ProductExampleTest, DragTurnsTheChestAButtonChangesItsFinishAnotherOpensIts
 	EXPECT_EQ(nodes["Status"]["text"], "Finish: cherry");
 	EXPECT_EQ(nodes["Chest"]["animation"], "open");
 	EXPECT_EQ(double(nodes["Chest"]["frame"]), 1000.0);
+	std::map<std::string, nlohmann::json> variables;
+	for (const nlohmann::json& variable : report["variables"])
+		variables[variable["name"]] = variable["value"];
+	EXPECT_EQ(double(variables["Zoom"]), 2.0);
 
 	// Frame 79, after the drag and before the buttons: an oak-brown front and
-	// nothing above the closed lid. At the end: a cherry-red front and the
-	// raised lid above it.
+	// nothing above the closed lid. At the end: a cherry-red front, the
+	// raised lid above it, and the chest larger, reaching further left.
 	const irr::video::SColor oak = CExampleRun::pixel(example.shot(79), FrontX, FrontY);
 	EXPECT_GT(oak.getGreen() * 2, oak.getRed()) << oak.color;
 	EXPECT_GT(oak.getRed(), oak.getBlue() * 2) << oak.color;
@@ -53,6 +62,9 @@ TEST(ProductExampleTest, DragTurnsTheChestAButtonChangesItsFinishAnotherOpensIts
 	EXPECT_GT(cherry.getRed(), cherry.getGreen() * 4) << cherry.color;
 	const irr::video::SColor lid = CExampleRun::pixel(example.shot(199), AboveLidX, AboveLidY);
 	EXPECT_GT(lid.getRed(), lid.getGreen() * 4) << lid.color;
+	EXPECT_EQ(CExampleRun::pixel(example.shot(119), BesideX, BesideY), Background);
+	const irr::video::SColor zoomed = CExampleRun::pixel(example.shot(199), BesideX, BesideY);
+	EXPECT_GT(zoomed.getRed(), zoomed.getGreen() * 4) << zoomed.color;
 }
 
 } // namespace
