@@ -165,10 +165,10 @@ def box(path):
     ]
     lines = ["# The panorama box, seen from inside.", "mtllib box.mtl",
              "vt 0 0", "vt 1 0", "vt 1 1", "vt 0 1"]
-    for index, (name, corners) in enumerate(faces):
+    for _, corners in faces:
         # OBJ files are right-handed: the player mirrors X when it imports them.
         lines += ["v %d %d %d" % (-x, y, z) for x, y, z in corners]
-    for index, (name, corners) in enumerate(faces):
+    for index, (name, _) in enumerate(faces):
         first = index * 4 + 1
         lines += ["g " + name, "usemtl " + name,
                   "f %d/1 %d/2 %d/3 %d/4" % (first, first + 1, first + 2, first + 3)]
@@ -189,11 +189,13 @@ def ambience(kind, path):
         t = i / rate
         smooth = smooth * 0.97 + (rng.random() * 2 - 1) * 0.03
         if kind == "harbour":
-            # Surf: noise swelling every 1.5 s, and a gull now and then.
+            # Surf: noise swelling every 1.5 s; a gull calls below.
             samples[i] = smooth * 4.0 * (0.4 + 0.6 * math.sin(math.pi * t / 1.5) ** 2)
         elif kind == "forest":
+            # Leaves in the wind; birds call below.
             samples[i] = smooth * 1.2
         else:
+            # The fountain's splash over a low hum; a bell rings below.
             samples[i] = smooth * 2.0 + 0.08 * tone(220.0, t) * (0.5 + 0.5 * math.sin(2 * math.pi * t / 3.0))
     calls = {"harbour": [(0.7, 1800.0, 0.3)], "forest": [(0.3, 3200.0, 0.12), (1.1, 3600.0, 0.1),
                                                        (2.0, 3000.0, 0.12)], "square": [(1.5, 660.0, 0.8)]}
