@@ -444,9 +444,13 @@ void CVornAnimatedMeshSceneNode::serializeAttributes(io::IAttributes* out, io::S
 	names.push_back(NoneName);
 	names.push_back(0);
 
+	out->addEnum("Animation", getAnimationName(), names.data());
+}
+
+const c8* CVornAnimatedMeshSceneNode::getAnimationName() const
+{
 	const SNamedAnimationRange* current = findCurrentNamedAnimation();
-	const c8* value = current ? current->Name.c_str() : (StartFrame != EndFrame ? AllName : NoneName);
-	out->addEnum("Animation", value, names.data());
+	return current ? current->Name.c_str() : (StartFrame != EndFrame ? AllName : NoneName);
 }
 
 void CVornAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions*)

@@ -81,6 +81,8 @@ public:
 
 	//! The skinned mesh's range that the frame loop plays, or null.
 	const SNamedAnimationRange* findCurrentNamedAnimation() const;
+	//! What the "Animation" property answers: that range's name, "All" or "None".
+	const irr::c8* getAnimationName() const;
 
 	irr::u32 getBeginFrameTime() const { return BeginFrameTime; }
 	irr::u32 getTransitionTime() const { return TransitionTime; }

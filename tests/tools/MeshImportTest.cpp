@@ -1,6 +1,7 @@
 // Mesh import in a child process: hostile files give an error naming the
 // asset (or a correct, small result) and never crash or hang pack; a skinned
-// glTF made here comes through with its joints, weights and animation.
+// glTF made here comes through with its joints, weights and animation, and
+// one with rigid parts and several animations with all of them.
 #include "document/CVornDocument.h"
 #include "json/CDocumentPackage.h"
 #include "json/CIsolatedImport.h"
@@ -238,6 +239,83 @@ TEST_F(GltfImportTest, SkinnedGltfKeepsJointsWeightsAndItsNamedAnimation)
 	const f32 after = highestVertex(walker->getMesh(s32(lift->LastFrame)));
 	EXPECT_NEAR(before, 2.f, 1e-4f);
 	EXPECT_NEAR(after, 3.f, 1e-3f);
+	document->drop();
+}
+
+//! Two triangles carried by nodes, no skin: the animation "up" lifts the node
+//! "part" by one and "down" lowers it again. Neither animates rotation or
+//! scale, so the importer fills in the resting values at each one's start.
+void writeRigidPartsGltf(const CTemporaryDirectory& folder)
+{
+	std::string bin;
+	bin += binaryFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}); // positions, 0..36
+	const unsigned short indices[4] = {0, 1, 2, 0}; // 36..44, the last for alignment
+	bin.append(reinterpret_cast<const char*>(indices), sizeof(indices));
+	bin += binaryFloats({0, 1}); // key times, 44..52
+	bin += binaryFloats({0, 0, 0, 0, 1, 0}); // up, 52..76
+	bin += binaryFloats({0, 1, 0, 0, 0, 0}); // down, 76..100
+	folder.write("parts.bin", bin);
+	folder.write("parts.gltf", std::string(R"({
+		"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+		"nodes": [{"name": "root", "children": [1, 2]}, {"name": "base", "mesh": 0}, {"name": "part", "mesh": 1}],
+		"meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]},
+			{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+		"animations": [
+			{"name": "up", "channels": [{"sampler": 0, "target": {"node": 2, "path": "translation"}}],
+				"samplers": [{"input": 2, "output": 3, "interpolation": "LINEAR"}]},
+			{"name": "down", "channels": [{"sampler": 0, "target": {"node": 2, "path": "translation"}}],
+				"samplers": [{"input": 2, "output": 4, "interpolation": "LINEAR"}]}],
+		"buffers": [{"uri": "parts.bin", "byteLength": 100}],
+		"bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6},
+			{"buffer": 0, "byteOffset": 44, "byteLength": 8}, {"buffer": 0, "byteOffset": 52, "byteLength": 24},
+			{"buffer": 0, "byteOffset": 76, "byteLength": 24}],
+		"accessors": [
+			{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+			{"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+			{"bufferView": 2, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+			{"bufferView": 3, "componentType": 5126, "count": 2, "type": "VEC3"},
+			{"bufferView": 4, "componentType": 5126, "count": 2, "type": "VEC3"}]
+	})"));
+}
+
+TEST_F(GltfImportTest, RigidPartsWithSeveralAnimationsReadBackAndMove)
+{
+	CTemporaryDirectory folder;
+	writeRigidPartsGltf(folder);
+	const std::string description = folder.write("doc.json", std::string(R"({"EmbeddedFiles": [
+		{"kind": "mesh", "name": "parts", "file": "parts.gltf"}]})"));
+	std::vector<u8> bytes;
+	std::ostringstream log;
+	std::string error;
+	ASSERT_TRUE(CDocumentPackage::pack(description, bytes, log, error)) << error;
+
+	io::IReadFile* file = createReadFile(bytes);
+	CVornDocument* document = new CVornDocument(Device, nullptr);
+	ASSERT_EQ(document->load(file), CVornDocument::ELR_LOADED);
+	file->drop();
+	CVornSkinnedMesh* parts =
+		dynamic_cast<CVornSkinnedMesh*>(Device->getSceneManager()->getMeshCache()->getMeshByName("parts"));
+	ASSERT_NE(parts, nullptr);
+	const SNamedAnimationRange* up = parts->findAnimationRange("up");
+	const SNamedAnimationRange* down = parts->findAnimationRange("down");
+	ASSERT_NE(up, nullptr);
+	ASSERT_NE(down, nullptr);
+	EXPECT_LT(up->LastFrame, down->FirstFrame);
+	const s32 part = parts->getJointNumber("part");
+	ASSERT_GE(part, 0);
+
+	// The part rides its node: up at the end of "up", down at the end of "down".
+	const struct
+	{
+		f32 Frame;
+		f32 Height;
+	} poses[] = {{up->FirstFrame, 0.f}, {up->LastFrame, 1.f}, {down->FirstFrame, 1.f}, {down->LastFrame, 0.f}};
+	for (const auto& pose : poses)
+	{
+		parts->getMesh(s32(pose.Frame));
+		EXPECT_NEAR(parts->getAllJoints()[u32(part)]->GlobalAnimatedMatrix.getTranslation().Y, pose.Height, 1e-3f)
+			<< "frame " << pose.Frame;
+	}
 	document->drop();
 }
 

@@ -348,6 +348,36 @@ bool CAssimpMeshImport::importStatic(const std::string& path, SImportResult& res
 	return true;
 }
 
+namespace
+{
+
+//! Drops every key whose neighbours on both sides hold its value.
+template <typename TKey, typename TValue>
+void dropMiddleKeys(core::array<TKey>& keys, TValue TKey::*value)
+{
+	for (u32 i = 0; i + 2 < keys.size();)
+		if (keys[i].*value == keys[i + 1].*value && keys[i + 1].*value == keys[i + 2].*value)
+			keys.erase(i + 1);
+		else
+			++i;
+}
+
+void dropKeysBetweenEqualKeys(scene::ISkinnedMesh* mesh)
+{
+	// The engine drops such keys before it pads each key list to the
+	// animation's end, so a padded list would shrink once more when the
+	// player reads the record; dropping them again writes it as it is read.
+	core::array<scene::ISkinnedMesh::SJoint*>& joints = mesh->getAllJoints();
+	for (u32 j = 0; j < joints.size(); ++j)
+	{
+		dropMiddleKeys(joints[j]->PositionKeys, &scene::ISkinnedMesh::SPositionKey::position);
+		dropMiddleKeys(joints[j]->ScaleKeys, &scene::ISkinnedMesh::SScaleKey::scale);
+		dropMiddleKeys(joints[j]->RotationKeys, &scene::ISkinnedMesh::SRotationKey::rotation);
+	}
+}
+
+} // namespace
+
 bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& result, std::string& error)
 {
 	const aiScene* scene = read(path, CommonFlags | aiProcess_LimitBoneWeights, error);
@@ -504,6 +534,7 @@ bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& re
 	}
 	engineMesh->setAnimationSpeed(speed);
 	engineMesh->finalize();
+	dropKeysBetweenEqualKeys(engineMesh);
 	CReferenceHolder<CVornSkinnedMesh> wrapped(new CVornSkinnedMesh(engineMesh));
 	for (const SNamedAnimationRange& range : ranges)
 		wrapped->addAnimationRange(range);

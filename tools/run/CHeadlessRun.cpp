@@ -4,6 +4,8 @@
 #include "format/CMemoryReadFile.h"
 #include "json/CJsonText.h"
 #include "nodes/CVorn2DOverlayNode.h"
+#include "nodes/CVorn3DSoundSceneNode.h"
+#include "nodes/CVornAnimatedMeshSceneNode.h"
 #include "platform/CIrrlichtDeviceFactory.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -236,6 +238,14 @@ void listNodes(const scene::ISceneNode* node, json& nodes)
 		// What an overlay shows is what actions and scripts wrote into it.
 		if (const CVorn2DOverlayNode* overlay = dynamic_cast<const CVorn2DOverlayNode*>(child))
 			entry["text"] = overlay->getText().c_str();
+		// Where an animation stands, and whether a sound node is heard.
+		if (const CVornAnimatedMeshSceneNode* animated = dynamic_cast<const CVornAnimatedMeshSceneNode*>(child))
+		{
+			entry["animation"] = animated->getAnimationName();
+			entry["frame"] = animated->getFrameNr();
+		}
+		if (const CVorn3DSoundSceneNode* sound = dynamic_cast<const CVorn3DSoundSceneNode*>(child))
+			entry["playing"] = sound->getSound() && !sound->getSound()->isFinished() && !sound->getSound()->getIsPaused();
 		nodes.push_back(entry);
 		listNodes(child, nodes);
 	}
