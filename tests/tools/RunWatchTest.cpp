@@ -234,4 +234,16 @@ TEST_F(RunWatchTest, AMissingAssetIsWaitedForAndEscapeEndsTheSession)
 	EXPECT_EQ(Session->wait(30000), 0) << output();
 }
 
+TEST(RunWatchOptionsTest, OptionsOfFixedRateRunsAreRefused)
+{
+	for (const char* option : {"--frames 3", "--seconds 1", "--screenshot-every 2", "--input in.json", "--audio a.wav"})
+	{
+		SCOPED_TRACE(option);
+		const std::string output = CChildProcess::capture(std::string(TANDRIL_BINARY_DIR)
+			+ "/bin/tandril run hall.json --watch " + option + " 2>&1; echo \"exit $?\"");
+		EXPECT_NE(output.find("does not go with --watch"), std::string::npos) << output;
+		EXPECT_NE(output.find("exit 2"), std::string::npos) << output;
+	}
+}
+
 } // namespace

@@ -24,6 +24,7 @@ const char Usage[] =
 	"Plays a document, a presentation program or a JSON description through the player\n"
 	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
 	"on a private X server when there is no display. 60 frames unless told otherwise.\n"
+	"With --watch it plays in a window in real time instead, until it is closed.\n"
 	"  --screenshot PATH       the last frame as PNG; with --screenshot-every N, every\n"
 	"                          Nth frame as PATH-FRAME.png\n"
 	"  --input EVENTS.json     timed input: [{\"frame\": 30, \"event\": \"keydown\", \"key\": \"A\"}, ...]\n"
