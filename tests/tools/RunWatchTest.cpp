@@ -24,18 +24,16 @@ using F = CVornFixtures;
 namespace
 {
 
-//! A hall with a billboard named name carrying wall.tga in front of the
+//! A scene with a billboard named name carrying wall.tga in front of the
 //! camera. With fly the camera flies at once to (3, 2, -8), away from where
 //! the description puts it.
-std::string hall(const std::string& name, bool fly)
+std::string scene(const std::string& sceneName, const std::string& name, bool fly)
 {
 	const std::string flight = fly ? R"(, "behaviours": [{"type": "FlyStraight", "Start": [0, 0, -10],
 			"End": [3, 2, -8], "TimeForWay": 0, "Loop": false}])"
 								   : "";
-	return R"({
-	"StartSceneIndex": 0,
-	"Settings": {"Title": "Watched hall"},
-	"Scenes": [{"SceneType": "3d", "Name": "Hall", "BackgroundColor": "#FF203040", "SceneGraph": [{"type": "smng",
+	return R"({"SceneType": "3d", "Name": ")" + sceneName
+		+ R"(", "BackgroundColor": "#FF203040", "SceneGraph": [{"type": "smng",
 		"children": [
 			{"type": "fcam", "id": 1, "name": "eye", "position": [0, 0, -10],
 			 "payload": {"Target": [0, 0, 0], "Active": true})"
@@ -43,7 +41,17 @@ std::string hall(const std::string& name, bool fly)
 			{"type": "fbll", "id": 2, "name": ")"
 		+ name + R"(", "payload": {"Width": 10, "Height": 10},
 			 "materials": [{"Lighting": false, "TextureLayer": [{"Texture": "wall.tga"}]}]}
-		]}]}],
+		]}]})";
+}
+
+//! The description: the scenes Hall, where it starts, and Yard, alike.
+std::string hall(const std::string& name, bool fly)
+{
+	return R"({
+	"StartSceneIndex": 0,
+	"Settings": {"Title": "Watched hall"},
+	"Scenes": [)"
+		+ scene("Hall", name, fly) + ", " + scene("Yard", name, fly) + R"(],
 	"EmbeddedFiles": [{"kind": "texture", "name": "wall.tga", "file": "wall.tga"}]
 })";
 }
@@ -90,12 +98,13 @@ protected:
 		std::filesystem::rename(Folder.file("next.json.tmp"), Folder.file("hall.json"));
 	}
 
-	void start()
+	void start(const std::vector<std::string>& more = {})
 	{
-		Session = std::make_unique<CChildProcess>(
-			std::vector<std::string>{std::string(TANDRIL_BINARY_DIR) + "/bin/tandril", "run", Folder.file("hall.json"),
-				"--watch", "--size", "160x120", "--report", Folder.file("state.json"), "--screenshot",
-				Folder.file("shot.png")},
+		std::vector<std::string> command = {std::string(TANDRIL_BINARY_DIR) + "/bin/tandril", "run",
+			Folder.file("hall.json"), "--watch", "--size", "160x120", "--report", Folder.file("state.json"),
+			"--screenshot", Folder.file("shot.png")};
+		command.insert(command.end(), more.begin(), more.end());
+		Session = std::make_unique<CChildProcess>(command,
 			std::vector<std::string>{"DISPLAY=" + Xvfb.display(), "ALSOFT_DRIVERS=null"}, Folder.file("output.txt"));
 		ASSERT_TRUE(Session->isStarted());
 	}
@@ -186,11 +195,12 @@ TEST_F(RunWatchTest, ChangesPlayAnewWithTheCameraWhereItWas)
 	stop(SIGTERM);
 }
 
-TEST_F(RunWatchTest, ABrokenDescriptionIsShownUntilItIsFixed)
+TEST_F(RunWatchTest, ABrokenDescriptionIsShownUntilItIsFixedAndTheSceneStays)
 {
 	save(hall("post", false));
-	start();
+	start({"--scene", "Yard"});
 	ASSERT_TRUE(waitFor("playing ")) << output();
+	EXPECT_EQ(report()["scene"], "Yard");
 
 	// An unfinished save: the object never closes.
 	std::string broken = hall("half", false);
@@ -212,7 +222,9 @@ TEST_F(RunWatchTest, ABrokenDescriptionIsShownUntilItIsFixed)
 
 	save(hall("mended", false));
 	ASSERT_TRUE(waitFor("reloaded ")) << output();
-	EXPECT_EQ(nodesOf(report()).count("mended"), 1u);
+	const nlohmann::json state = report();
+	EXPECT_EQ(state["scene"], "Yard");
+	EXPECT_EQ(nodesOf(state).count("mended"), 1u);
 	stop(SIGINT);
 }
 

@@ -45,15 +45,15 @@ void CViewState::capture(const CPlayer& player)
 	Up = camera->getUpVector();
 }
 
-bool CViewState::restore(CPlayer& player) const
+void CViewState::restore(CPlayer& player) const
 {
 	if (Scene.empty() || !hasScene(player, Scene))
-		return false;
+		return;
 	if (CRunReport::currentSceneName(player) != Scene)
 		player.switchToScene(Scene.c_str());
 	scene::ICameraSceneNode* camera = activeCamera(player);
 	if (!HasCamera || !camera || Camera != camera->getName())
-		return false;
+		return;
 	// The place was taken in world space; the camera may hang under a
 	// parent that moved.
 	core::vector3df local = Position;
@@ -68,7 +68,6 @@ bool CViewState::restore(CPlayer& player) const
 	camera->updateAbsolutePosition();
 	camera->setUpVector(Up);
 	camera->setTarget(Target);
-	return true;
 }
 
 } // namespace tandril::tools

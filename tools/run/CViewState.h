@@ -26,8 +26,8 @@ public:
 
 	//! Switches the player to the scene of that name if its document still
 	//! has it, and puts the active camera back when it has the same name as
-	//! before. False when the view could not be given back.
-	bool restore(CPlayer& player) const;
+	//! before.
+	void restore(CPlayer& player) const;
 
 private:
 	std::string Scene;

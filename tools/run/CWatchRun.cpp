@@ -103,8 +103,8 @@ bool CWatchRun::load(std::string& error)
 	Player.reset();
 	if (!start(&document, error))
 		return false;
-	if (!View.restore(*Player) && !Playing && !Options.Scene.empty()
-		&& CRunReport::currentSceneName(*Player) != Options.Scene)
+	View.restore(*Player);
+	if (!Playing && !Options.Scene.empty() && CRunReport::currentSceneName(*Player) != Options.Scene)
 		Err << "tandril run: warning: the document has no scene named \"" << Options.Scene << "\"" << std::endl;
 	Announcement = std::string(Playing ? "reloaded " : "playing ") + Options.Path + " (watching "
 		+ std::to_string(Watch.paths().size()) + " files)";
