@@ -106,8 +106,9 @@ bool CWatchRun::load(std::string& error)
 	View.restore(*Player);
 	if (!Playing && !Options.Scene.empty() && CRunReport::currentSceneName(*Player) != Options.Scene)
 		Err << "tandril run: warning: the document has no scene named \"" << Options.Scene << "\"" << std::endl;
+	const size_t watched = Watch.paths().size();
 	Announcement = std::string(Playing ? "reloaded " : "playing ") + Options.Path + " (watching "
-		+ std::to_string(Watch.paths().size()) + " files)";
+		+ std::to_string(watched) + (watched == 1 ? " file)" : " files)");
 	AnnounceOnError = false;
 	Playing = true;
 	return true;
