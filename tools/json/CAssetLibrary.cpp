@@ -79,11 +79,12 @@ CAssetLibrary::~CAssetLibrary()
 		Device->drop();
 }
 
-std::string CAssetLibrary::resolve(const std::string& path) const
+std::string CAssetLibrary::resolve(const std::string& path)
 {
-	if (path.empty() || path[0] == '/' || BaseFolder.empty())
-		return path;
-	return BaseFolder + "/" + path;
+	const std::string resolved = path.empty() || path[0] == '/' || BaseFolder.empty() ? path : BaseFolder + "/" + path;
+	if (!resolved.empty())
+		FilesAskedFor.insert(resolved);
+	return resolved;
 }
 
 std::vector<u8> CAssetLibrary::readFile(const std::string& path, const std::string& pointer, size_t limit,

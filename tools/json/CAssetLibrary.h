@@ -46,6 +46,10 @@ public:
 	//! Notes about imported assets (textures that could not be bound).
 	const std::vector<std::string>& getWarnings() const { return Warnings; }
 
+	//! Every file asked for so far, as found from the working folder, also
+	//! those missing or refused: a watcher waits for them to change.
+	const std::set<std::string>& getFilesAskedFor() const { return FilesAskedFor; }
+
 	//! Files larger than this get a progress line.
 	static constexpr size_t ProgressThreshold = 1 << 20;
 
@@ -59,7 +63,8 @@ public:
 	static constexpr size_t MaxOtherFileSize = size_t(256) << 20;
 
 private:
-	std::string resolve(const std::string& path) const;
+	//! The path as found from the working folder, noted as asked for.
+	std::string resolve(const std::string& path);
 	//! A regular file of at most limit bytes; what names its role in errors.
 	std::vector<irr::u8> readFile(const std::string& path, const std::string& pointer, size_t limit,
 		const std::string& what);
@@ -83,6 +88,7 @@ private:
 	std::ostream& Progress;
 	irr::IrrlichtDevice* Device = nullptr;
 	std::vector<std::string> Warnings;
+	std::set<std::string> FilesAskedFor;
 	//! Imported static meshes by resolved path: a mesh used by many nodes
 	//! is imported once.
 	std::map<std::string, std::vector<irr::u8>> StaticMeshes;

@@ -95,8 +95,10 @@ bool CDocumentPackage::isJsonPath(const std::string& path)
 }
 
 bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& document, std::ostream& log,
-	std::string& error)
+	std::string& error, std::set<std::string>* files)
 {
+	if (files)
+		*files = {jsonPath};
 	CJsonSource source;
 	if (!source.load(jsonPath))
 	{
@@ -112,6 +114,7 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 	}
 	const std::set<std::string> textures = embeddedTextureNames(source.root());
 	CAssetLibrary assets(folderOf(jsonPath), textures, log);
+	bool encoded = false;
 	try
 	{
 		CRecordEncoder encoder(source.root(), assets);
@@ -120,12 +123,16 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 			if (textures.count(name) == 0)
 				log << source.where(pointer) << ": warning: texture \"" << name
 					<< "\" is not embedded; the player will look for a file of that name" << std::endl;
+		encoded = true;
 	}
 	catch (const CJsonError& e)
 	{
 		error = source.where(e.Pointer) + ": " + (e.Pointer.empty() ? "" : e.Pointer + ": ") + e.what();
-		return false;
 	}
+	if (files)
+		files->insert(assets.getFilesAskedFor().begin(), assets.getFilesAskedFor().end());
+	if (!encoded)
+		return false;
 	for (const std::string& warning : assets.getWarnings())
 		log << "warning: " << warning << std::endl;
 	return check(document, jsonPath, error);
@@ -188,10 +195,12 @@ bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes
 }
 
 bool CDocumentPackage::readAny(const std::string& path, std::vector<u8>& document, std::ostream& log,
-	std::string& error)
+	std::string& error, std::set<std::string>* files)
 {
 	if (isJsonPath(path))
-		return pack(path, document, log, error);
+		return pack(path, document, log, error, files);
+	if (files)
+		*files = {path};
 	return CDocumentFile::read(path, document, error);
 }
 

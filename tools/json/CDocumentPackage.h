@@ -6,6 +6,7 @@
 #include <irrTypes.h>
 
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,16 +23,20 @@ public:
 	//! to the JSON file. The document is loaded once more through the
 	//! player's loader to check it. Messages go to log (progress and
 	//! warnings). False with error set ("FILE:LINE:COLUMN: ..." or the
-	//! asset and what is wrong).
-	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error);
+	//! asset and what is wrong). Given files, it receives the description
+	//! and every file the description named, read or not, also on failure.
+	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error,
+		std::set<std::string>* files = nullptr);
 
 	//! The JSON description of a document and the files it names
 	//! (relative path -> content). Warnings name what the player would skip.
 	static bool unpack(const std::vector<irr::u8>& document, bool inlineMeshes, json& description,
 		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
 
-	//! Reads a document file, a presentation program or a JSON description.
-	static bool readAny(const std::string& path, std::vector<irr::u8>& document, std::ostream& log, std::string& error);
+	//! Reads a document file, a presentation program or a JSON description;
+	//! files as for pack (just the path for the first two).
+	static bool readAny(const std::string& path, std::vector<irr::u8>& document, std::ostream& log, std::string& error,
+		std::set<std::string>* files = nullptr);
 
 	//! Whether the path names a JSON description (by its extension).
 	static bool isJsonPath(const std::string& path);

@@ -1,19 +1,15 @@
 #include "run/CHeadlessRun.h"
 
 #include "document/CVornDocument.h"
+#include "document/CVornScene.h"
 #include "format/CMemoryReadFile.h"
-#include "json/CJsonText.h"
-#include "nodes/CVorn2DOverlayNode.h"
-#include "nodes/CVorn3DSoundSceneNode.h"
-#include "nodes/CVornAnimatedMeshSceneNode.h"
-#include "platform/CIrrlichtDeviceFactory.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
+#include "run/CQuietDeviceFactory.h"
+#include "run/CRunReport.h"
 #include "run/CVirtualDisplay.h"
 #include "run/CWindowCapture.h"
-#include "document/CVornScene.h"
 #include "scene/CReferenceHolder.h"
-#include "script/ITDVariable.h"
 
 #include <audrel/audrel.h>
 
@@ -34,26 +30,6 @@ namespace tandril::tools
 
 namespace
 {
-
-//! The engine's device creation, with its messages kept to warnings and
-//! errors (they reach the player's debug console). Once the device exists,
-//! information is logged too: scripts print at that level.
-class CQuietDeviceFactory : public IDeviceFactory
-{
-public:
-	IrrlichtDevice* createDevice(const SIrrlichtCreationParameters& params) override
-	{
-		SIrrlichtCreationParameters quiet = params;
-		quiet.LoggingLevel = ELL_WARNING;
-		IrrlichtDevice* device = Engine.createDevice(quiet);
-		if (device && device->getLogger())
-			device->getLogger()->setLogLevel(ELL_INFORMATION);
-		return device;
-	}
-
-private:
-	CIrrlichtDeviceFactory Engine;
-};
 
 //! The run's presentation: the document, and settings asking for the run's
 //! window.
@@ -151,162 +127,6 @@ private:
 	std::string Recording;
 	audrel::ISoundEngine* Engine = nullptr;
 };
-
-std::string narrow(const wchar_t* text)
-{
-	std::string result;
-	for (; text && *text; ++text)
-	{
-		const u32 c = u32(*text);
-		if (c < 0x80)
-			result += char(c);
-		else if (c < 0x800)
-		{
-			result += char(0xC0 | (c >> 6));
-			result += char(0x80 | (c & 0x3F));
-		}
-		else
-		{
-			result += char(0xE0 | ((c >> 12) & 0x0F));
-			result += char(0x80 | ((c >> 6) & 0x3F));
-			result += char(0x80 | (c & 0x3F));
-		}
-	}
-	return result;
-}
-
-bool writeScreenshot(video::IVideoDriver* driver, const std::string& path, std::string& error)
-{
-	video::IImage* image = CWindowCapture::capture(driver);
-	if (!image)
-	{
-		error = "the renderer gives no screenshot";
-		return false;
-	}
-	// The engine picks its image writer by extension, so the temporary file
-	// keeps ".png"; it replaces the target once complete.
-	const std::string temporary = path + ".part.png";
-	const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-	std::error_code ignored;
-	if (!folder.empty())
-		std::filesystem::create_directories(folder, ignored);
-	const bool written = driver->writeImageToFile(image, temporary.c_str());
-	image->drop();
-	std::error_code code;
-	if (!written || (std::filesystem::rename(temporary, path, code), code))
-	{
-		std::filesystem::remove(temporary, code);
-		error = "cannot write " + path;
-		return false;
-	}
-	return true;
-}
-
-std::string currentSceneName(const CPlayer& player)
-{
-	const CVornDocument* document = player.getDocument();
-	for (s32 i = 0; document && i < document->getSceneCount(); ++i)
-		if (document->getScene(i)->getSceneManager() == player.getCurrentSceneManager())
-			return document->getScene(i)->getName().c_str();
-	return "";
-}
-
-// Engine and document node types alike are four characters, the first in the
-// lowest byte.
-std::string typeName(u32 type)
-{
-	std::string name;
-	for (u32 i = 0; i < 4; ++i)
-	{
-		const char c = char((type >> (8 * i)) & 0xFF);
-		name += (c >= 32 && c < 127) ? c : '?';
-	}
-	return name;
-}
-
-// The nodes under node, depth-first in child order.
-void listNodes(const scene::ISceneNode* node, json& nodes)
-{
-	for (const scene::ISceneNode* child : node->getChildren())
-	{
-		const core::vector3df position = child->getAbsolutePosition();
-		json entry = json::object();
-		entry["name"] = child->getName();
-		entry["type"] = typeName(u32(child->getType()));
-		entry["position"] = json::array({position.X, position.Y, position.Z});
-		entry["visible"] = child->isVisible();
-		// What an overlay shows is what actions and scripts wrote into it.
-		if (const CVorn2DOverlayNode* overlay = dynamic_cast<const CVorn2DOverlayNode*>(child))
-			entry["text"] = overlay->getText().c_str();
-		// Where an animation stands, and whether a sound node is heard.
-		if (const CVornAnimatedMeshSceneNode* animated = dynamic_cast<const CVornAnimatedMeshSceneNode*>(child))
-		{
-			entry["animation"] = animated->getAnimationName();
-			entry["frame"] = animated->getFrameNr();
-		}
-		if (const CVorn3DSoundSceneNode* sound = dynamic_cast<const CVorn3DSoundSceneNode*>(child))
-			entry["playing"] = sound->getSound() && !sound->getSound()->isFinished() && !sound->getSound()->getIsPaused();
-		nodes.push_back(entry);
-		listNodes(child, nodes);
-	}
-}
-
-bool writeReport(const CPlayer& player, const CHeadlessRun::SOptions& options, u32 framesDrawn, std::string& error)
-{
-	json report = json::object();
-	const std::string scene = currentSceneName(player);
-	report["scene"] = scene.empty() ? json() : json(scene);
-	scene::ISceneManager* manager = player.getCurrentSceneManager();
-	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
-	report["camera"] = camera ? json(camera->getName()) : json();
-	json nodes = json::array();
-	if (manager)
-		listNodes(manager->getRootSceneNode(), nodes);
-	report["nodes"] = nodes;
-	report["frames"] = framesDrawn;
-	// The virtual time of the last frame drawn.
-	report["time"] = framesDrawn > 0 ? CHeadlessRun::frameTime(framesDrawn - 1) : 0;
-	json lines = json::array();
-	if (gui::IGUIListBox* console = player.getDebugConsole())
-		for (u32 i = 1; i < console->getItemCount(); ++i)
-			lines.push_back(narrow(console->getListItem(i)));
-	report["console"] = lines;
-	json variables = json::array();
-	for (u32 i = 0; i < player.getVariableCount(); ++i)
-	{
-		ITDVariable* variable = player.getVariableByIndex(i);
-		json entry = json::object();
-		entry["name"] = variable->getName();
-		if (variable->isInt())
-		{
-			entry["type"] = "integer";
-			entry["value"] = variable->getValueAsInt();
-		}
-		else if (variable->isFloat())
-		{
-			entry["type"] = "float";
-			entry["value"] = variable->getValueAsFloat();
-		}
-		else
-		{
-			entry["type"] = "string";
-			entry["value"] = variable->getValueAsString();
-		}
-		variables.push_back(entry);
-	}
-	report["variables"] = variables;
-	const std::string temporary = options.Report + ".part";
-	std::ofstream(temporary) << CJsonText::format(report);
-	std::error_code code;
-	std::filesystem::rename(temporary, options.Report, code);
-	if (code)
-	{
-		std::filesystem::remove(temporary, code);
-		error = "cannot write " + options.Report;
-		return false;
-	}
-	return true;
-}
 
 } // namespace
 
@@ -406,7 +226,7 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 			if (!options.Screenshot.empty() && wanted)
 			{
 				const std::string path = screenshotPath(options.Screenshot, options.ScreenshotEvery, frame);
-				ok = writeScreenshot(device->getVideoDriver(), path, error);
+				ok = CWindowCapture::write(device->getVideoDriver(), path, error);
 				if (ok)
 					log << "screenshot " << path << "\n";
 			}
@@ -416,7 +236,7 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 		if (ok && next < options.Events.size())
 			log << "warning: " << options.Events.size() - next << " input events come after the last frame\n";
 		if (ok && !options.Report.empty())
-			ok = writeReport(player, options, drawn, error);
+			ok = CRunReport::write(player, drawn, drawn > 0 ? frameTime(drawn - 1) : 0, options.Report, error);
 	}
 	clock->drop();
 	std::string soundError;

@@ -3,6 +3,7 @@
 #include "common/CArguments.h"
 #include "json/CDocumentPackage.h"
 #include "run/CHeadlessRun.h"
+#include "run/CWatchRun.h"
 
 #include <cmath>
 #include <iostream>
@@ -17,17 +18,27 @@ const char Usage[] =
 	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
 	"                        [--screenshot PATH] [--screenshot-every N] [--input EVENTS.json]\n"
 	"                        [--audio OUT.wav] [--report STATE.json] [--scene NAME] [--no-console]\n"
+	"       tandril run FILE --watch [--size WxH] [--driver burnings|opengl] [--report STATE.json]\n"
+	"                        [--screenshot PATH] [--scene NAME] [--no-console]\n"
 	"\n"
 	"Plays a document, a presentation program or a JSON description through the player\n"
 	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
 	"on a private X server when there is no display. 60 frames unless told otherwise.\n"
+	"With --watch it plays in a window in real time instead, until it is closed.\n"
 	"  --screenshot PATH       the last frame as PNG; with --screenshot-every N, every\n"
 	"                          Nth frame as PATH-FRAME.png\n"
 	"  --input EVENTS.json     timed input: [{\"frame\": 30, \"event\": \"keydown\", \"key\": \"A\"}, ...]\n"
 	"  --report STATE.json     scene, active camera, variables, frame count and console lines\n"
 	"  --audio OUT.wav         what the sound engine played (the run then keeps real time)\n"
 	"  --scene NAME            switch to this scene before the first frame\n"
-	"  --no-console            run without the debug console\n";
+	"  --no-console            run without the debug console\n"
+	"  --watch                 play in real time until the window closes (Escape), SIGINT or\n"
+	"                          SIGTERM, and play anew, in the same scene with the camera where\n"
+	"                          it was, when FILE or a file its description names changes; a\n"
+	"                          version that does not pack is shown over the last good one and\n"
+	"                          on the error output. --report and --screenshot are written\n"
+	"                          after the first frame of each version (the screenshot also for\n"
+	"                          each error shown), before \"playing\" or \"reloaded\" is printed\n";
 
 bool parseSize(const std::string& text, long& width, long& height)
 {
@@ -49,6 +60,34 @@ bool parseSize(const std::string& text, long& width, long& height)
 	}
 }
 
+//! The session of --watch, which runs until it is closed.
+int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::s8 driver)
+{
+	for (const char* option : {"frames", "seconds", "screenshot-every", "input", "audio"})
+		if (arguments.has(option))
+		{
+			std::cerr << "tandril run: --" << option << " does not go with --watch, which runs until it is closed\n";
+			return 2;
+		}
+	CWatchRun::SOptions options;
+	options.Path = arguments.positional()[0];
+	options.Width = width;
+	options.Height = height;
+	options.Driver = driver;
+	options.Report = arguments.value("report");
+	options.Screenshot = arguments.value("screenshot");
+	options.Scene = arguments.value("scene");
+	options.DebugConsole = !arguments.has("no-console");
+	CWatchRun session(options, std::cout, std::cerr);
+	std::string error;
+	if (!session.run(error))
+	{
+		std::cerr << "tandril run: " << error << "\n";
+		return 1;
+	}
+	return 0;
+}
+
 } // namespace
 
 int runRunCommand(int argc, char** argv)
@@ -56,7 +95,7 @@ int runRunCommand(int argc, char** argv)
 	CArguments arguments;
 	const bool parsed = arguments.parse(argc, argv,
 		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene"},
-		{"help", "h", "no-console"});
+		{"help", "h", "no-console", "watch"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
 		std::cout << Usage;
@@ -68,6 +107,21 @@ int runRunCommand(int argc, char** argv)
 		return 2;
 	}
 	CHeadlessRun::SOptions options;
+	long width = options.Width;
+	long height = options.Height;
+	if (arguments.has("size") && !parseSize(arguments.value("size"), width, height))
+	{
+		std::cerr << "tandril run: --size wants WIDTHxHEIGHT, such as 800x600\n";
+		return 2;
+	}
+	const std::string driver = arguments.value("driver", "burnings");
+	if (driver != "burnings" && driver != "opengl")
+	{
+		std::cerr << "tandril run: unknown driver '" << driver << "' (burnings, opengl)\n";
+		return 2;
+	}
+	if (arguments.has("watch"))
+		return runWatch(arguments, irr::s32(width), irr::s32(height), driver == "opengl" ? 5 : 2);
 	long frames = 60;
 	long every = 0;
 	if (arguments.has("frames") && arguments.has("seconds"))
@@ -91,19 +145,6 @@ int runRunCommand(int argc, char** argv)
 			return 2;
 		}
 		frames = long(std::ceil(seconds * 60 - 1e-9));
-	}
-	long width = options.Width;
-	long height = options.Height;
-	if (arguments.has("size") && !parseSize(arguments.value("size"), width, height))
-	{
-		std::cerr << "tandril run: --size wants WIDTHxHEIGHT, such as 800x600\n";
-		return 2;
-	}
-	const std::string driver = arguments.value("driver", "burnings");
-	if (driver != "burnings" && driver != "opengl")
-	{
-		std::cerr << "tandril run: unknown driver '" << driver << "' (burnings, opengl)\n";
-		return 2;
 	}
 	if (every > 0 && !arguments.has("screenshot"))
 	{

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <filesystem>
+
 using namespace irr;
 
 namespace tandril::tools
@@ -60,6 +62,33 @@ video::IImage* CWindowCapture::capture(video::IVideoDriver* driver)
 	if (driver->getDriverType() == video::EDT_OPENGL)
 		return captureX11(driver);
 	return driver->createScreenShot();
+}
+
+bool CWindowCapture::write(video::IVideoDriver* driver, const std::string& path, std::string& error)
+{
+	video::IImage* image = capture(driver);
+	if (!image)
+	{
+		error = "the renderer gives no screenshot";
+		return false;
+	}
+	// The engine picks its image writer by extension, so the temporary file
+	// keeps ".png"; it replaces the target once complete.
+	const std::string temporary = path + ".part.png";
+	const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+	std::error_code ignored;
+	if (!folder.empty())
+		std::filesystem::create_directories(folder, ignored);
+	const bool written = driver->writeImageToFile(image, temporary.c_str());
+	image->drop();
+	std::error_code code;
+	if (!written || (std::filesystem::rename(temporary, path, code), code))
+	{
+		std::filesystem::remove(temporary, code);
+		error = "cannot write " + path;
+		return false;
+	}
+	return true;
 }
 
 } // namespace tandril::tools

@@ -1,6 +1,8 @@
 #ifndef TANDRIL_TOOLS_CWINDOWCAPTURE_H
 #define TANDRIL_TOOLS_CWINDOWCAPTURE_H
 
+#include <string>
+
 namespace irr
 {
 namespace video
@@ -21,6 +23,10 @@ class CWindowCapture
 public:
 	//! A new image (the caller drops it), or null.
 	static irr::video::IImage* capture(irr::video::IVideoDriver* driver);
+
+	//! The last frame as a PNG file, which appears only complete; false with
+	//! error set.
+	static bool write(irr::video::IVideoDriver* driver, const std::string& path, std::string& error);
 };
 
 } // namespace tandril::tools
