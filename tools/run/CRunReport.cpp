@@ -10,6 +10,7 @@
 #include "player/CPlayer.h"
 #include "script/ITDVariable.h"
 
+#include <audrel/audrel.h>
 #include <irrlicht.h>
 
 using namespace irr;
