@@ -22,8 +22,9 @@ public:
 	//! to the JSON file. The document is loaded once more through the
 	//! player's loader to check it. Messages go to log (progress and
 	//! warnings). False with error set ("FILE:LINE:COLUMN: ..." or the
-	//! asset and what is wrong).
-	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error);
+	//! asset and what is wrong), also after a warning when warningsAreErrors.
+	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error,
+		bool warningsAreErrors = false);
 
 	//! The JSON description of a document and the files it names
 	//! (relative path -> content). Warnings name what the player would skip.
