@@ -1,7 +1,7 @@
 // The museum example end to end: its assets generated, packed with warnings
 // as errors, published and played headless with the scripted visit, which
-// walks into the hall, climbs the stairs to the gallery, is stopped by the
-// barrier there and clicks the orb behind it.
+// walks into the gallery's front wall, climbs the stairs to the gallery, is
+// stopped by the barrier there and clicks the orb behind it.
 #include "support/CChildProcess.h"
 #include "support/CTemporaryDirectory.h"
 
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tandril::test;
 
@@ -67,10 +68,32 @@ protected:
 		return sounds;
 	}
 
+	//! The report of the published program played for frames with the
+	//! visit's input, whose mouse positions are pixels of an 800 x 600 window.
+	nlohmann::json play(int frames, const std::vector<std::string>& more)
+	{
+		const std::string report = Folder.file("state-" + std::to_string(frames) + ".json");
+		std::vector<std::string> command = {Tandril, "run", Folder.file("museum"), "--frames", std::to_string(frames),
+			"--size", "800x600", "--input", Example + "museum-input.json", "--report", report, "--no-console"};
+		command.insert(command.end(), more.begin(), more.end());
+		CChildProcess run(command, {"DISPLAY="}, Folder.file("run.log"));
+		EXPECT_EQ(run.wait(240000), 0) << text("run.log");
+		std::ifstream in(report);
+		return in ? nlohmann::json::parse(in) : nlohmann::json();
+	}
+
+	static std::map<std::string, nlohmann::json> nodesOf(const nlohmann::json& report)
+	{
+		std::map<std::string, nlohmann::json> nodes;
+		for (const nlohmann::json& node : report["nodes"])
+			nodes[node["name"].get<std::string>()] = node;
+		return nodes;
+	}
+
 	CTemporaryDirectory Folder;
 };
 
-TEST_F(MuseumExampleTest, TheVisitorClimbsToTheGalleryIsStoppedByTheBarrierAndClicksTheOrb)
+TEST_F(MuseumExampleTest, TheVisitorMeetsAWallClimbsToTheGalleryAndClicksTheOrb)
 {
 	for (const char* file : {"museum.json", "museum.nut"})
 		std::filesystem::copy_file(Example + file, Folder.file(file));
@@ -85,17 +108,18 @@ TEST_F(MuseumExampleTest, TheVisitorClimbsToTheGalleryIsStoppedByTheBarrierAndCl
 		Folder.file("museum.vorn"), "-o", Folder.file("museum")});
 	ASSERT_EQ(publish.wait(60000), 0);
 
-	// The input's mouse positions are pixels of an 800 x 600 window.
-	CChildProcess run({Tandril, "run", Folder.file("museum"), "--frames", "480", "--size", "800x600", "--input",
-						  Example + "museum-input.json", "--report", Folder.file("state.json"), "--screenshot",
-						  Folder.file("last.png"), "--audio", Folder.file("visit.wav"), "--no-console"},
-		{"DISPLAY="}, Folder.file("run.log"));
-	ASSERT_EQ(run.wait(240000), 0) << text("run.log");
+	// Cut while W is still held: the visitor walks along the hall's middle
+	// into the gallery's front wall at z = 210 (the visitor is 6 deep).
+	const nlohmann::json atWall = play(185, {});
+	ASSERT_TRUE(atWall.contains("nodes"));
+	const nlohmann::json wall = nodesOf(atWall)["Visitor"]["position"];
+	EXPECT_NEAR(double(wall[0]), 0.0, 0.01);
+	EXPECT_NEAR(double(wall[1]), 15.0, 0.1);
+	EXPECT_NEAR(double(wall[2]), 204.0, 0.1);
 
-	const nlohmann::json state = nlohmann::json::parse(text("state.json"));
-	std::map<std::string, nlohmann::json> nodes;
-	for (const nlohmann::json& node : state["nodes"])
-		nodes[node["name"].get<std::string>()] = node;
+	const nlohmann::json state = play(480, {"--screenshot", Folder.file("last.png"), "--audio", Folder.file("visit.wav")});
+	ASSERT_TRUE(state.contains("nodes"));
+	std::map<std::string, nlohmann::json> nodes = nodesOf(state);
 	std::map<std::string, nlohmann::json> variables;
 	for (const nlohmann::json& variable : state["variables"])
 		variables[variable["name"].get<std::string>()] = variable["value"];
@@ -132,7 +156,11 @@ TEST_F(MuseumExampleTest, TheVisitorClimbsToTheGalleryIsStoppedByTheBarrierAndCl
 	params.LoggingLevel = irr::ELL_NONE;
 	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
 	irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(Folder.file("last.png").c_str());
-	ASSERT_NE(image, nullptr);
+	if (!image)
+	{
+		device->drop();
+		FAIL() << "no screenshot";
+	}
 	const struct
 	{
 		const char* What;
