@@ -154,6 +154,34 @@ TEST(PackCommandTest, WritesNothingOnFailureAndTheDocumentOnSuccess)
 	EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "vorn0220");
 }
 
+TEST(PackCommandTest, WerrorTurnsAWarningIntoAFailureThatWritesNothing)
+{
+	CTemporaryDirectory folder;
+	const std::string tandril = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril";
+	// A material naming a texture that is not embedded is only a warning.
+	const std::string description = folder.write("show.json",
+		std::string(R"({"Scenes": [{"SceneType": "3d", "SceneGraph": [{"children": [{"type": "fmsh",
+			"materials": [{"TextureLayer": [{"Texture": "missing.png"}]}]}]}]}]})"));
+	const struct
+	{
+		std::vector<std::string> Extra;
+		int Exit;
+		bool Written;
+	} cases[] = {{{}, 0, true}, {{"--werror"}, 1, false}};
+	for (const auto& c : cases)
+	{
+		const std::string output = folder.file("show.vorn");
+		std::filesystem::remove(output);
+		std::vector<std::string> command = {tandril, "pack", description, "-o", output};
+		command.insert(command.end(), c.Extra.begin(), c.Extra.end());
+		CChildProcess pack(command, {}, folder.file("log.txt"));
+		EXPECT_EQ(pack.wait(30000), c.Exit) << c.Extra.size();
+		EXPECT_EQ(std::filesystem::exists(output), c.Written) << c.Extra.size();
+		const std::vector<unsigned char> log = CTemporaryDirectory::read(folder.file("log.txt"));
+		EXPECT_NE(std::string(log.begin(), log.end()).find("warning: texture \"missing.png\""), std::string::npos);
+	}
+}
+
 TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForANonDocument)
 {
 	CTemporaryDirectory folder;

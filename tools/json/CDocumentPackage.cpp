@@ -95,7 +95,7 @@ bool CDocumentPackage::isJsonPath(const std::string& path)
 }
 
 bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& document, std::ostream& log,
-	std::string& error, std::set<std::string>* files)
+	std::string& error, std::set<std::string>* files, bool warningsAreErrors)
 {
 	if (files)
 		*files = {jsonPath};
@@ -115,14 +115,18 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 	const std::set<std::string> textures = embeddedTextureNames(source.root());
 	CAssetLibrary assets(folderOf(jsonPath), textures, log);
 	bool encoded = false;
+	size_t warnings = 0;
 	try
 	{
 		CRecordEncoder encoder(source.root(), assets);
 		document = encoder.encode();
 		for (const auto& [name, pointer] : encoder.getTextureReferences())
 			if (textures.count(name) == 0)
+			{
 				log << source.where(pointer) << ": warning: texture \"" << name
 					<< "\" is not embedded; the player will look for a file of that name" << std::endl;
+				++warnings;
+			}
 		encoded = true;
 	}
 	catch (const CJsonError& e)
@@ -135,6 +139,12 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 		return false;
 	for (const std::string& warning : assets.getWarnings())
 		log << "warning: " << warning << std::endl;
+	warnings += assets.getWarnings().size();
+	if (warningsAreErrors && warnings > 0)
+	{
+		error = jsonPath + ": " + std::to_string(warnings) + " warning(s), which are errors here";
+		return false;
+	}
 	return check(document, jsonPath, error);
 }
 

@@ -23,10 +23,11 @@ public:
 	//! to the JSON file. The document is loaded once more through the
 	//! player's loader to check it. Messages go to log (progress and
 	//! warnings). False with error set ("FILE:LINE:COLUMN: ..." or the
-	//! asset and what is wrong). Given files, it receives the description
-	//! and every file the description named, read or not, also on failure.
+	//! asset and what is wrong), also after a warning when warningsAreErrors.
+	//! Given files, it receives the description and every file the
+	//! description named, read or not, also on failure.
 	static bool pack(const std::string& jsonPath, std::vector<irr::u8>& document, std::ostream& log, std::string& error,
-		std::set<std::string>* files = nullptr);
+		std::set<std::string>* files = nullptr, bool warningsAreErrors = false);
 
 	//! The JSON description of a document and the files it names
 	//! (relative path -> content). Warnings name what the player would skip.

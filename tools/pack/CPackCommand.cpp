@@ -12,11 +12,12 @@ namespace tandril::tools
 namespace
 {
 
-const char Usage[] = "usage: tandril pack DOCUMENT.json -o OUT\n"
+const char Usage[] = "usage: tandril pack DOCUMENT.json -o OUT [--werror]\n"
 					 "\n"
 					 "Builds a document from its JSON description (see docs/authoring.md). Paths in the\n"
 					 "description are relative to the JSON file. Nothing is written when anything fails,\n"
-					 "and an interrupted pack leaves no file behind.\n"
+					 "and an interrupted pack leaves no file behind. With --werror a warning (a texture\n"
+					 "that is not embedded, for instance) fails the pack as an error does.\n"
 					 "\n"
 					 "Every file named must be a regular file no larger than:\n"
 					 "  description (JSON)               256 MiB (arrays and objects nested at most 1024 deep)\n"
@@ -30,7 +31,7 @@ const char Usage[] = "usage: tandril pack DOCUMENT.json -o OUT\n"
 int runPackCommand(int argc, char** argv)
 {
 	CArguments arguments;
-	const bool parsed = arguments.parse(argc, argv, {"o", "output"}, {"help", "h"});
+	const bool parsed = arguments.parse(argc, argv, {"o", "output"}, {"help", "h", "werror"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
 		std::cout << Usage;
@@ -45,7 +46,7 @@ int runPackCommand(int argc, char** argv)
 	}
 	std::vector<irr::u8> document;
 	std::string error;
-	if (!CDocumentPackage::pack(arguments.positional()[0], document, std::cerr, error))
+	if (!CDocumentPackage::pack(arguments.positional()[0], document, std::cerr, error, nullptr, arguments.has("werror")))
 	{
 		std::cerr << "tandril pack: " << error << "\n";
 		return 1;
