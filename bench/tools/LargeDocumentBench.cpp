@@ -4,7 +4,9 @@
 // same N nodes in the same run. Every benchmark reports "x_engine", its time
 // divided by the engine's (this thread's CPU time for both), and "x_memory",
 // the heap it holds once done divided by the document's size. N is 100,000;
-// `--nodes=N` picks another count (1000000 for the large case).
+// `--nodes=N` picks another count (1000000 for the large case);
+// `--write=FILE` writes that document to FILE instead, for timing the
+// command line tool on it.
 
 #include "document/CVornDocument.h"
 #include "format/CMemoryReadFile.h"
@@ -27,6 +29,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -270,13 +273,25 @@ int main(int argc, char** argv)
 	// system handing pages back and forth (page faults) the other had to.
 	mallopt(M_TRIM_THRESHOLD, 1 << 30);
 	mallopt(M_MMAP_THRESHOLD, 32 << 20);
-	// --nodes=N is ours; the rest goes to the benchmark library.
+	// --nodes=N and --write=FILE are ours; the rest goes to the benchmark
+	// library.
 	std::vector<char*> rest;
+	const char* writePath = nullptr;
 	for (int i = 0; i < argc; ++i)
 		if (std::strncmp(argv[i], "--nodes=", 8) == 0)
 			NodeCount = std::max(1L, std::atol(argv[i] + 8));
+		else if (std::strncmp(argv[i], "--write=", 8) == 0)
+			writePath = argv[i] + 8;
 		else
 			rest.push_back(argv[i]);
+	if (writePath)
+	{
+		const std::vector<u8>& bytes = document(NodeCount);
+		std::ofstream file(writePath, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+		file.close();
+		return file ? 0 : 1;
+	}
 	int count = int(rest.size());
 	benchmark::Initialize(&count, rest.data());
 	benchmark::RunSpecifiedBenchmarks();
