@@ -29,9 +29,11 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,9 +115,17 @@ const std::vector<u8>& document(long count)
 	return bytes;
 }
 
-//! The plain engine building the same nodes in a scene manager of its own.
-void engineBuildsNodes(long count)
+size_t heapInUse()
 {
+	const struct mallinfo2 info = mallinfo2();
+	return info.uordblks + info.hblkhd;
+}
+
+//! The plain engine building the same nodes in a scene manager of its own;
+//! returns the heap they hold.
+size_t engineBuildsNodes(long count)
+{
+	const size_t before = heapInUse();
 	scene::ISceneManager* manager = nullDevice()->getSceneManager()->createNewSceneManager(false);
 	scene::ISceneNode* root = manager->getRootSceneNode();
 	for (long i = 0; i < count; ++i)
@@ -127,13 +137,9 @@ void engineBuildsNodes(long count)
 		node->setScale(core::vector3df(1, 1, 1));
 		node->setVisible(true);
 	}
+	const size_t held = heapInUse() - before;
 	manager->drop();
-}
-
-size_t heapInUse()
-{
-	const struct mallinfo2 info = mallinfo2();
-	return info.uordblks + info.hblkhd;
+	return held;
 }
 
 double threadSeconds()
@@ -151,9 +157,11 @@ double secondsOf(const std::function<void()>& work)
 	return threadSeconds() - start;
 }
 
-//! Times work, then the engine's baseline, in this thread's CPU time, and
-//! reports both ratios. work
-//! returns the heap it holds once done (measured before it lets go).
+//! Times work and the engine's baseline in this thread's CPU time and
+//! reports both ratios and what each holds per node. work returns the heap
+//! it holds once done (measured before it lets go). The two take turns at
+//! going first, as whichever follows the other finds the heap the other just
+//! freed, which favours it.
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
 	const std::vector<u8>& bytes = document(NodeCount);
@@ -163,19 +171,30 @@ void measure(benchmark::State& state, const std::function<size_t()>& work)
 	double seconds = 0;
 	double engineSeconds = 0;
 	size_t peak = 0;
+	size_t enginePeak = 0;
+	bool engineFirst = false;
 	for (auto _ : state)
 	{
 		size_t held = 0;
+		size_t engineHeld = 0;
+		const auto engine = [&] { engineSeconds += secondsOf([&] { engineHeld = engineBuildsNodes(NodeCount); }); };
+		if (engineFirst)
+			engine();
 		const double taken = secondsOf([&] { held = work(); });
+		if (!engineFirst)
+			engine();
+		engineFirst = !engineFirst;
 		state.SetIterationTime(taken);
 		seconds += taken;
-		engineSeconds += secondsOf([] { engineBuildsNodes(NodeCount); });
 		peak = std::max(peak, held);
+		enginePeak = std::max(enginePeak, engineHeld);
 	}
 	state.counters["nodes"] = double(NodeCount);
 	state.counters["document_MB"] = double(bytes.size()) / 1e6;
 	state.counters["x_engine"] = seconds / engineSeconds;
 	state.counters["x_memory"] = double(peak) / double(bytes.size());
+	state.counters["B_per_node"] = double(peak) / double(NodeCount);
+	state.counters["engine_B_per_node"] = double(enginePeak) / double(NodeCount);
 }
 
 //! What the player's loader does for the player, run and inspect.
@@ -231,10 +250,11 @@ void BM_Inspect(benchmark::State& state)
 	});
 }
 
-//! unpack: the JSON description, written out as text.
+//! unpack: the JSON description, its text written to a file as it is made.
 void BM_Unpack(benchmark::State& state)
 {
-	measure(state, [] {
+	const std::filesystem::path path = std::filesystem::temp_directory_path() / "tandril-bench-unpack.json";
+	measure(state, [&path] {
 		const size_t before = heapInUse();
 		tools::json description;
 		std::map<std::string, std::vector<u8>> files;
@@ -242,12 +262,20 @@ void BM_Unpack(benchmark::State& state)
 		std::string error;
 		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
 			std::abort();
-		const std::string text = tools::CJsonText::format(description);
+		std::ofstream out(path, std::ios::binary);
+		if (!tools::CJsonText::write(description, out))
+			std::abort();
+		out.close();
 		const size_t held = heapInUse() - before;
-		if (text.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
+		// The last node's name is near the end of the text.
+		std::ifstream in(path, std::ios::binary);
+		in.seekg(-4096, std::ios::end);
+		const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		if (tail.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
 			std::abort();
 		return held;
 	});
+	std::filesystem::remove(path);
 }
 
 //! The engine's baseline on its own, for the absolute figures.
@@ -261,10 +289,11 @@ void BM_EngineBuildsNodes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// An even count, so that the engine goes first as often as the work.
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_EngineBuildsNodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)

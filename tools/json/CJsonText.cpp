@@ -18,13 +18,14 @@ bool isFlat(const json& value)
 
 } // namespace
 
-CJsonText::CJsonText(std::string& out)
+CJsonText::CJsonText(std::string& out, std::ostream* sink)
 	: Out(out)
+	, Sink(sink)
 	, Scalars(nlohmann::detail::output_adapter<char>(out), ' ')
 {
 }
 
-void CJsonText::write(const json& value, size_t depth)
+void CJsonText::writeValue(const json& value, size_t depth)
 {
 	if (value.is_object() && !value.empty())
 	{
@@ -35,8 +36,9 @@ void CJsonText::write(const json& value, size_t depth)
 			Out.append(depth + 1, '\t');
 			key(it.key());
 			Out += ": ";
-			write(it.value(), depth + 1);
+			writeValue(it.value(), depth + 1);
 			Out += i + 1 < value.size() ? ",\n" : "\n";
+			flush();
 		}
 		Out.append(depth, '\t');
 		Out += '}';
@@ -47,8 +49,9 @@ void CJsonText::write(const json& value, size_t depth)
 		for (size_t i = 0; i < value.size(); ++i)
 		{
 			Out.append(depth + 1, '\t');
-			write(value[i], depth + 1);
+			writeValue(value[i], depth + 1);
 			Out += i + 1 < value.size() ? ",\n" : "\n";
+			flush();
 		}
 		Out.append(depth, '\t');
 		Out += ']';
@@ -67,6 +70,15 @@ void CJsonText::write(const json& value, size_t depth)
 	else
 	{
 		scalar(value);
+	}
+}
+
+void CJsonText::flush()
+{
+	if (Sink && Out.size() >= PartSize)
+	{
+		Sink->write(Out.data(), std::streamsize(Out.size()));
+		Out.clear();
 	}
 }
 
@@ -91,9 +103,19 @@ void CJsonText::key(const std::string& name)
 std::string CJsonText::format(const json& value)
 {
 	std::string out;
-	CJsonText(out).write(value, 0);
+	CJsonText(out, nullptr).writeValue(value, 0);
 	out += '\n';
 	return out;
+}
+
+bool CJsonText::write(const json& value, std::ostream& sink)
+{
+	std::string part;
+	part.reserve(2 * PartSize);
+	CJsonText(part, &sink).writeValue(value, 0);
+	part += '\n';
+	sink.write(part.data(), std::streamsize(part.size()));
+	return bool(sink);
 }
 
 } // namespace tandril::tools

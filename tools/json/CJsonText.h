@@ -3,6 +3,7 @@
 
 #include "json/CJsonSource.h"
 
+#include <ostream>
 #include <string>
 
 namespace tandril::tools
@@ -16,11 +17,19 @@ class CJsonText
 {
 public:
 	static std::string format(const json& value);
+	//! The same text written to sink as it is made, a part at a time, so
+	//! that a large description is never held twice; false when sink fails.
+	static bool write(const json& value, std::ostream& sink);
 
 private:
-	explicit CJsonText(std::string& out);
+	//! Parts this large go to the sink.
+	static constexpr size_t PartSize = 1 << 16;
 
-	void write(const json& value, size_t depth);
+	CJsonText(std::string& out, std::ostream* sink);
+
+	void writeValue(const json& value, size_t depth);
+	//! Hands Out to the sink once it holds a part.
+	void flush();
 	//! Exactly what dump() gives for a value that is no object or array.
 	void scalar(const json& value);
 	//! Keys of plain printable ASCII need no escaping; any other goes the
@@ -28,6 +37,8 @@ private:
 	void key(const std::string& name);
 
 	std::string& Out;
+	//! Null: everything stays in Out.
+	std::ostream* Sink;
 	nlohmann::detail::serializer<json> Scalars;
 };
 
