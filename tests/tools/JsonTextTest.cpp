@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace tandril::tools;
 
 namespace
@@ -69,6 +72,24 @@ const char* const Expected =
 TEST(JsonTextTest, WritesEveryKindOfValueAsBefore)
 {
 	EXPECT_EQ(CJsonText::format(json::parse(Fixture)), Expected);
+}
+
+TEST(JsonTextTest, StreamsTheSameTextInParts)
+{
+	// Large enough for many parts, so that parts meet inside every kind of value.
+	json large = json::array();
+	for (int i = 0; i < 2000; ++i)
+		large.push_back(json::parse(Fixture));
+	std::ostringstream streamed;
+	ASSERT_TRUE(CJsonText::write(large, streamed));
+	EXPECT_GT(streamed.str().size(), size_t(1) << 20);
+	EXPECT_EQ(streamed.str(), CJsonText::format(large));
+}
+
+TEST(JsonTextTest, TellsWhenTheSinkFails)
+{
+	std::ofstream folder("/", std::ios::binary);
+	EXPECT_FALSE(CJsonText::write(json::parse(Fixture), folder));
 }
 
 TEST(JsonTextTest, RefusesTextThatIsNotUtf8)
