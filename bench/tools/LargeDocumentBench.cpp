@@ -205,6 +205,8 @@ void BM_DocumentLoad(benchmark::State& state)
 		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
 		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
 		const bool ok = loaded->load(file.get()) == CVornDocument::ELR_LOADED && loaded->getSceneCount() == 1;
+		// Loaded, the document needs its bytes no more; run and the player let them go.
+		file.reset();
 		const size_t held = heapInUse() - before;
 		loaded->drop();
 		if (!ok)
@@ -226,6 +228,7 @@ void BM_PlayerStartup(benchmark::State& state)
 		SPlayerEnvironment environment;
 		environment.SoundEngine = sound.get();
 		CPlayer player(presentation, false, true, nullptr, environment);
+		file.reset();
 		if (!player.getCurrentSceneManager())
 			std::abort();
 		return heapInUse() - before;
@@ -240,6 +243,7 @@ void BM_Inspect(benchmark::State& state)
 		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
 		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
 		loaded->load(file.get());
+		file.reset();
 		std::ostringstream text;
 		tools::CDocumentReport::printText(tools::CDocumentReport::describe(*loaded), text);
 		const size_t held = heapInUse() - before;

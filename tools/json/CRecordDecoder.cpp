@@ -47,6 +47,9 @@ std::string safeFileName(const std::string& text)
 	return result.empty() ? "unnamed" : result;
 }
 
+//! Members of an object made room for at first: most records have fewer.
+constexpr size_t InitialMembers = 16;
+
 //! Rebuilds an object's members with room for capacity of them, moving the
 //! values: growing the way the library does copies every value below, as
 //! its members' keys are const and so cannot move.
@@ -165,8 +168,10 @@ void CRecordDecoder::set(const char* name, json value)
 			member.second = std::move(value);
 			return;
 		}
+	// Room for a whole record at once: fit() then leaves one block of this
+	// size free, which the next record's object takes again.
 	if (members.size() == members.capacity())
-		reallocate(members, members.size() * 2 + 1);
+		reallocate(members, std::max<size_t>(InitialMembers, members.size() * 2));
 	members.emplace_back(name, std::move(value));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace tandril::tools
 {
@@ -137,7 +138,7 @@ int runRunCommand(int argc, char** argv)
 		std::cerr << "tandril run: " << error << "\n";
 		return 1;
 	}
-	if (!CHeadlessRun::run(options, std::cout, error))
+	if (!CHeadlessRun::run(std::move(options), std::cout, error))
 	{
 		std::cerr << "tandril run: " << error << "\n";
 		return 1;
