@@ -159,36 +159,29 @@ double secondsOf(const std::function<void()>& work)
 
 //! Times work and the engine's baseline in this thread's CPU time and
 //! reports both ratios and what each holds per node. work returns the heap
-//! it holds once done (measured before it lets go). The two take turns at
-//! going first, as whichever follows the other finds the heap the other just
-//! freed, which favours it.
+//! it holds once done (measured before it lets go). Each side is timed in
+//! its own steady state, its runs one after another after an untimed one:
+//! run right after the other, a side finds the heap the other just freed,
+//! which helps the engine more than the player (1.5 to 1.8 times faster).
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
 	const std::vector<u8>& bytes = document(NodeCount);
-	// Once each untimed, so that both sides find the heap grown.
-	work();
-	engineBuildsNodes(NodeCount);
 	double seconds = 0;
-	double engineSeconds = 0;
 	size_t peak = 0;
-	size_t enginePeak = 0;
-	bool engineFirst = false;
+	work();
 	for (auto _ : state)
 	{
 		size_t held = 0;
-		size_t engineHeld = 0;
-		const auto engine = [&] { engineSeconds += secondsOf([&] { engineHeld = engineBuildsNodes(NodeCount); }); };
-		if (engineFirst)
-			engine();
 		const double taken = secondsOf([&] { held = work(); });
-		if (!engineFirst)
-			engine();
-		engineFirst = !engineFirst;
 		state.SetIterationTime(taken);
 		seconds += taken;
 		peak = std::max(peak, held);
-		enginePeak = std::max(enginePeak, engineHeld);
 	}
+	double engineSeconds = 0;
+	size_t enginePeak = 0;
+	engineBuildsNodes(NodeCount);
+	for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+		engineSeconds += secondsOf([&] { enginePeak = std::max(enginePeak, engineBuildsNodes(NodeCount)); });
 	state.counters["nodes"] = double(NodeCount);
 	state.counters["document_MB"] = double(bytes.size()) / 1e6;
 	state.counters["x_engine"] = seconds / engineSeconds;
@@ -293,7 +286,6 @@ void BM_EngineBuildsNodes(benchmark::State& state)
 
 } // namespace
 
-// An even count, so that the engine goes first as often as the work.
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
