@@ -162,7 +162,7 @@ double secondsOf(const std::function<void()>& work)
 //! it holds once done (measured before it lets go). Each side is timed in
 //! its own steady state, its runs one after another after an untimed one:
 //! run right after the other, a side finds the heap the other just freed,
-//! which helps the engine more than the player (1.5 to 1.8 times faster).
+//! which helps the engine far more than the player.
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
 	const std::vector<u8>& bytes = document(NodeCount);
@@ -286,10 +286,10 @@ void BM_EngineBuildsNodes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
-BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
-BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
-BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PlayerStartup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Inspect)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_EngineBuildsNodes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
