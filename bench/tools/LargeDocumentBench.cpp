@@ -4,7 +4,9 @@
 // same N nodes in the same run. Every benchmark reports "x_engine", its time
 // divided by the engine's (this thread's CPU time for both), and "x_memory",
 // the heap it holds once done divided by the document's size. N is 100,000;
-// `--nodes=N` picks another count (1000000 for the large case).
+// `--nodes=N` picks another count (1000000 for the large case);
+// `--write=FILE` writes that document to FILE instead, for timing the
+// command line tool on it.
 
 #include "document/CVornDocument.h"
 #include "format/CMemoryReadFile.h"
@@ -27,8 +29,11 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,9 +115,17 @@ const std::vector<u8>& document(long count)
 	return bytes;
 }
 
-//! The plain engine building the same nodes in a scene manager of its own.
-void engineBuildsNodes(long count)
+size_t heapInUse()
 {
+	const struct mallinfo2 info = mallinfo2();
+	return info.uordblks + info.hblkhd;
+}
+
+//! The plain engine building the same nodes in a scene manager of its own;
+//! returns the heap they hold.
+size_t engineBuildsNodes(long count)
+{
+	const size_t before = heapInUse();
 	scene::ISceneManager* manager = nullDevice()->getSceneManager()->createNewSceneManager(false);
 	scene::ISceneNode* root = manager->getRootSceneNode();
 	for (long i = 0; i < count; ++i)
@@ -124,13 +137,9 @@ void engineBuildsNodes(long count)
 		node->setScale(core::vector3df(1, 1, 1));
 		node->setVisible(true);
 	}
+	const size_t held = heapInUse() - before;
 	manager->drop();
-}
-
-size_t heapInUse()
-{
-	const struct mallinfo2 info = mallinfo2();
-	return info.uordblks + info.hblkhd;
+	return held;
 }
 
 double threadSeconds()
@@ -148,31 +157,37 @@ double secondsOf(const std::function<void()>& work)
 	return threadSeconds() - start;
 }
 
-//! Times work, then the engine's baseline, in this thread's CPU time, and
-//! reports both ratios. work
-//! returns the heap it holds once done (measured before it lets go).
+//! Times work and the engine's baseline in this thread's CPU time and
+//! reports both ratios and what each holds per node. work returns the heap
+//! it holds once done (measured before it lets go). Each side is timed in
+//! its own steady state, its runs one after another after an untimed one:
+//! run right after the other, a side finds the heap the other just freed,
+//! which helps the engine far more than the player.
 void measure(benchmark::State& state, const std::function<size_t()>& work)
 {
 	const std::vector<u8>& bytes = document(NodeCount);
-	// Once each untimed, so that both sides find the heap grown.
-	work();
-	engineBuildsNodes(NodeCount);
 	double seconds = 0;
-	double engineSeconds = 0;
 	size_t peak = 0;
+	work();
 	for (auto _ : state)
 	{
 		size_t held = 0;
 		const double taken = secondsOf([&] { held = work(); });
 		state.SetIterationTime(taken);
 		seconds += taken;
-		engineSeconds += secondsOf([] { engineBuildsNodes(NodeCount); });
 		peak = std::max(peak, held);
 	}
+	double engineSeconds = 0;
+	size_t enginePeak = 0;
+	engineBuildsNodes(NodeCount);
+	for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+		engineSeconds += secondsOf([&] { enginePeak = std::max(enginePeak, engineBuildsNodes(NodeCount)); });
 	state.counters["nodes"] = double(NodeCount);
 	state.counters["document_MB"] = double(bytes.size()) / 1e6;
 	state.counters["x_engine"] = seconds / engineSeconds;
 	state.counters["x_memory"] = double(peak) / double(bytes.size());
+	state.counters["B_per_node"] = double(peak) / double(NodeCount);
+	state.counters["engine_B_per_node"] = double(enginePeak) / double(NodeCount);
 }
 
 //! What the player's loader does for the player, run and inspect.
@@ -183,6 +198,8 @@ void BM_DocumentLoad(benchmark::State& state)
 		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
 		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
 		const bool ok = loaded->load(file.get()) == CVornDocument::ELR_LOADED && loaded->getSceneCount() == 1;
+		// Loaded, the document needs its bytes no more; run and the player let them go.
+		file.reset();
 		const size_t held = heapInUse() - before;
 		loaded->drop();
 		if (!ok)
@@ -204,6 +221,7 @@ void BM_PlayerStartup(benchmark::State& state)
 		SPlayerEnvironment environment;
 		environment.SoundEngine = sound.get();
 		CPlayer player(presentation, false, true, nullptr, environment);
+		file.reset();
 		if (!player.getCurrentSceneManager())
 			std::abort();
 		return heapInUse() - before;
@@ -218,6 +236,7 @@ void BM_Inspect(benchmark::State& state)
 		CReferenceHolder<CMemoryReadFile> file(new CMemoryReadFile(document(NodeCount), "archive"));
 		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
 		loaded->load(file.get());
+		file.reset();
 		std::ostringstream text;
 		tools::CDocumentReport::printText(tools::CDocumentReport::describe(*loaded), text);
 		const size_t held = heapInUse() - before;
@@ -228,10 +247,11 @@ void BM_Inspect(benchmark::State& state)
 	});
 }
 
-//! unpack: the JSON description, written out as text.
+//! unpack: the JSON description, its text written to a file as it is made.
 void BM_Unpack(benchmark::State& state)
 {
-	measure(state, [] {
+	const std::filesystem::path path = std::filesystem::temp_directory_path() / "tandril-bench-unpack.json";
+	measure(state, [&path] {
 		const size_t before = heapInUse();
 		tools::json description;
 		std::map<std::string, std::vector<u8>> files;
@@ -239,12 +259,20 @@ void BM_Unpack(benchmark::State& state)
 		std::string error;
 		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
 			std::abort();
-		const std::string text = tools::CJsonText::format(description);
+		std::ofstream out(path, std::ios::binary);
+		if (!tools::CJsonText::write(description, out))
+			std::abort();
+		out.close();
 		const size_t held = heapInUse() - before;
-		if (text.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
+		// The last node's name is near the end of the text.
+		std::ifstream in(path, std::ios::binary);
+		in.seekg(-4096, std::ios::end);
+		const std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		if (tail.find("\"n" + std::to_string(NodeCount - 1) + "\"") == std::string::npos)
 			std::abort();
 		return held;
 	});
+	std::filesystem::remove(path);
 }
 
 //! The engine's baseline on its own, for the absolute figures.
@@ -270,13 +298,25 @@ int main(int argc, char** argv)
 	// system handing pages back and forth (page faults) the other had to.
 	mallopt(M_TRIM_THRESHOLD, 1 << 30);
 	mallopt(M_MMAP_THRESHOLD, 32 << 20);
-	// --nodes=N is ours; the rest goes to the benchmark library.
+	// --nodes=N and --write=FILE are ours; the rest goes to the benchmark
+	// library.
 	std::vector<char*> rest;
+	const char* writePath = nullptr;
 	for (int i = 0; i < argc; ++i)
 		if (std::strncmp(argv[i], "--nodes=", 8) == 0)
 			NodeCount = std::max(1L, std::atol(argv[i] + 8));
+		else if (std::strncmp(argv[i], "--write=", 8) == 0)
+			writePath = argv[i] + 8;
 		else
 			rest.push_back(argv[i]);
+	if (writePath)
+	{
+		const std::vector<u8>& bytes = document(NodeCount);
+		std::ofstream file(writePath, std::ios::binary);
+		file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+		file.close();
+		return file ? 0 : 1;
+	}
 	int count = int(rest.size());
 	benchmark::Initialize(&count, rest.data());
 	benchmark::RunSpecifiedBenchmarks();

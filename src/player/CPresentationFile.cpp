@@ -69,8 +69,14 @@ void CPresentationFile::readDocument(io::IReadFile* program)
 
 CPresentationFile::~CPresentationFile()
 {
+	releaseDocument();
+}
+
+void CPresentationFile::releaseDocument()
+{
 	if (Presentation.Document)
 		Presentation.Document->drop();
+	Presentation.Document = nullptr;
 }
 
 } // namespace tandril

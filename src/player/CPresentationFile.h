@@ -23,6 +23,10 @@ public:
 	//! Valid while this object lives.
 	const SPresentation& get() const { return Presentation; }
 
+	//! Lets the document's bytes go once the player has read them; get()
+	//! then gives no document.
+	void releaseDocument();
+
 private:
 	void readDocument(irr::io::IReadFile* program);
 

@@ -17,10 +17,12 @@ int main(int argc, char** argv)
 	const tandril::SCommandLine options = tandril::SCommandLine::parse(argc, argv);
 	// The presentation is this program's own trailer and document.
 	irr::core::stringc self;
-	const tandril::CPresentationFile presentation(tandril::CExecutablePath::get(self) ? self.c_str() : nullptr);
+	tandril::CPresentationFile presentation(tandril::CExecutablePath::get(self) ? self.c_str() : nullptr);
 	{
 		tandril::CPlayer player(presentation.get(), options.DebugMode, options.Windowed,
 			options.ScriptPath.empty() ? nullptr : options.ScriptPath.c_str());
+		// Loaded: a large document's bytes need not stay for the whole show.
+		presentation.releaseDocument();
 		player.run();
 	}
 	return 0;

@@ -23,6 +23,14 @@ public:
 	CReferenceHolder(const CReferenceHolder&) = delete;
 	CReferenceHolder& operator=(const CReferenceHolder&) = delete;
 
+	//! Drops the reference now instead of at the end of the scope.
+	void reset()
+	{
+		if (Object)
+			Object->drop();
+		Object = nullptr;
+	}
+
 	T* get() const { return Object; }
 	T* operator->() const { return Object; }
 	explicit operator bool() const { return Object != nullptr; }

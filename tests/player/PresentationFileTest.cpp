@@ -71,6 +71,17 @@ TEST_F(PresentationFileTest, ReadsTheTrailerAndTheDocumentItLocates)
 	EXPECT_STREQ(file.get().Document->getFileName().c_str(), "archive");
 }
 
+TEST_F(PresentationFileTest, LetsTheDocumentGoAndKeepsTheSettings)
+{
+	CPresentationFile file(Directory.write("program", program(trailer())).c_str());
+	ASSERT_NE(file.get().Document, nullptr);
+	file.releaseDocument();
+	EXPECT_EQ(file.get().Document, nullptr);
+	EXPECT_EQ(file.get().Settings.WindowWidth, 320);
+	file.releaseDocument();
+	EXPECT_EQ(file.get().Document, nullptr);
+}
+
 TEST_F(PresentationFileTest, ABadTrailerGivesTheDefaultsAndNoDocument)
 {
 	SExecutableTrailer wrongMagic = trailer(800, 600);

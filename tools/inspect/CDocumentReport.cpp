@@ -106,10 +106,22 @@ ordered_json describeNode(scene::ISceneNode* node, const CVornTypeRegistry& type
 	ordered_json children = ordered_json::array();
 	for (scene::ISceneNode* child : node->getChildren())
 		children.push_back(describeNode(child, types));
-	return {{"type", typeName(u32(node->getType()))}, {"id", node->getID()}, {"name", node->getName()},
-		{"position", vector(node->getPosition())}, {"rotation", vector(node->getRotation())},
-		{"scale", vector(node->getScale())}, {"visible", node->isVisible()}, {"materials", node->getMaterialCount()},
-		{"payload", payload(node)}, {"behaviours", CBehaviourReport::describe(node, types)}, {"children", children}};
+	// Moved in member by member: a braced list would copy every value, the
+	// whole subtree of children on every level.
+	ordered_json::object_t members;
+	members.reserve(11);
+	members.emplace_back("type", typeName(u32(node->getType())));
+	members.emplace_back("id", node->getID());
+	members.emplace_back("name", node->getName());
+	members.emplace_back("position", vector(node->getPosition()));
+	members.emplace_back("rotation", vector(node->getRotation()));
+	members.emplace_back("scale", vector(node->getScale()));
+	members.emplace_back("visible", node->isVisible());
+	members.emplace_back("materials", node->getMaterialCount());
+	members.emplace_back("payload", payload(node));
+	members.emplace_back("behaviours", CBehaviourReport::describe(node, types));
+	members.emplace_back("children", std::move(children));
+	return ordered_json(std::move(members));
 }
 
 ordered_json describeScene(s32 index, CVornScene* scene, const CVornTypeRegistry& types)
@@ -144,7 +156,7 @@ ordered_json describeScene(s32 index, CVornScene* scene, const CVornTypeRegistry
 	if (manager)
 		for (scene::ISceneNode* child : manager->getRootSceneNode()->getChildren())
 			nodes.push_back(describeNode(child, types));
-	out["nodes"] = nodes;
+	out["nodes"] = std::move(nodes);
 	return out;
 }
 
@@ -168,23 +180,32 @@ bool isScalarArray(const ordered_json& value)
 	return true;
 }
 
-void printValue(const std::string& key, const ordered_json& value, int indent, std::ostream& out)
+using CScalarWriter = nlohmann::detail::serializer<ordered_json>;
+
+//! scalars writes plain values to out, one serializer for the whole report.
+void printValue(const std::string& key, const ordered_json& value, size_t indent, std::ostream& out,
+	CScalarWriter& scalars)
 {
-	const std::string pad(std::size_t(indent) * 2, ' ');
+	for (size_t i = 0; i < indent; ++i)
+		out << "  ";
 	if (value.is_object())
 	{
-		out << pad << key << ":" << (value.empty() ? " {}" : "") << "\n";
-		for (const auto& item : value.items())
-			printValue(item.key(), item.value(), indent + 1, out);
+		out << key << ":" << (value.empty() ? " {}" : "") << "\n";
+		for (auto it = value.begin(); it != value.end(); ++it)
+			printValue(it.key(), it.value(), indent + 1, out, scalars);
 	}
 	else if (value.is_array() && !isScalarArray(value))
 	{
-		out << pad << key << ": " << value.size() << "\n";
+		out << key << ": " << value.size() << "\n";
 		for (const ordered_json& item : value)
-			printValue("-", item, indent + 1, out);
+			printValue("-", item, indent + 1, out, scalars);
 	}
 	else
-		out << pad << key << ": " << value.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << "\n";
+	{
+		out << key << ": ";
+		scalars.dump(value, false, false, 0);
+		out << "\n";
+	}
 }
 
 //! Joints, frames and the named animation ranges of an embedded mesh.
@@ -239,15 +260,18 @@ ordered_json CDocumentReport::describe(const CVornDocument& document, scene::IMe
 	if (!firstLine.empty() && firstLine.back() == '\r')
 		firstLine.pop_back();
 
-	return {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
+	ordered_json out = {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
 		{"globalScriptBytes", document.getGlobalScript().size()}, {"globalScriptFirstLine", firstLine},
-		{"embeddedFiles", files}, {"scenes", scenes}};
+		{"embeddedFiles", files}};
+	out["scenes"] = std::move(scenes);
+	return out;
 }
 
 void CDocumentReport::printText(const ordered_json& report, std::ostream& out)
 {
-	for (const auto& item : report.items())
-		printValue(item.key(), item.value(), 0, out);
+	CScalarWriter scalars(nlohmann::detail::output_adapter<char>(out), ' ', ordered_json::error_handler_t::replace);
+	for (auto it = report.begin(); it != report.end(); ++it)
+		printValue(it.key(), it.value(), 0, out, scalars);
 }
 
 } // namespace tandril::tools

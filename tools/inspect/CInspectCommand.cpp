@@ -141,7 +141,14 @@ int runInspectCommand(int argc, char** argv)
 	if (damaged)
 		report["damage"] = {{"first", document->getFirstDamage()}, {"count", document->getDamageCount()}};
 	if (result == CVornDocument::ELR_LOADED)
-		report.update(CDocumentReport::describe(*document, device->getSceneManager()->getMeshCache()));
+	{
+		// Moved, not copied, with room made first (growing would copy the
+		// members): the report of a large document is large.
+		ordered_json described = CDocumentReport::describe(*document, device->getSceneManager()->getMeshCache());
+		report.get_ref<ordered_json::object_t&>().reserve(report.size() + described.size());
+		for (auto it = described.begin(); it != described.end(); ++it)
+			report[it.key()] = std::move(it.value());
+	}
 
 	if (json)
 		std::cout << report.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";

@@ -16,52 +16,106 @@ bool isFlat(const json& value)
 	return true;
 }
 
-void write(const json& value, std::string& out, int depth)
+} // namespace
+
+CJsonText::CJsonText(std::string& out, std::ostream* sink)
+	: Out(out)
+	, Sink(sink)
+	, Scalars(nlohmann::detail::output_adapter<char>(out), ' ')
 {
-	const std::string inner(size_t(depth + 1), '\t');
+}
+
+void CJsonText::writeValue(const json& value, size_t depth)
+{
 	if (value.is_object() && !value.empty())
 	{
-		out += "{\n";
+		Out += "{\n";
 		size_t i = 0;
 		for (auto it = value.begin(); it != value.end(); ++it, ++i)
 		{
-			out += inner + json(it.key()).dump() + ": ";
-			write(it.value(), out, depth + 1);
-			out += i + 1 < value.size() ? ",\n" : "\n";
+			Out.append(depth + 1, '\t');
+			key(it.key());
+			Out += ": ";
+			writeValue(it.value(), depth + 1);
+			Out += i + 1 < value.size() ? ",\n" : "\n";
+			flush();
 		}
-		out += std::string(size_t(depth), '\t') + "}";
+		Out.append(depth, '\t');
+		Out += '}';
 	}
 	else if (value.is_array() && !value.empty() && !isFlat(value))
 	{
-		out += "[\n";
+		Out += "[\n";
 		for (size_t i = 0; i < value.size(); ++i)
 		{
-			out += inner;
-			write(value[i], out, depth + 1);
-			out += i + 1 < value.size() ? ",\n" : "\n";
+			Out.append(depth + 1, '\t');
+			writeValue(value[i], depth + 1);
+			Out += i + 1 < value.size() ? ",\n" : "\n";
+			flush();
 		}
-		out += std::string(size_t(depth), '\t') + "]";
+		Out.append(depth, '\t');
+		Out += ']';
 	}
 	else if (value.is_array())
 	{
-		out += "[";
+		Out += '[';
 		for (size_t i = 0; i < value.size(); ++i)
-			out += (i ? ", " : "") + value[i].dump();
-		out += "]";
+		{
+			if (i)
+				Out += ", ";
+			scalar(value[i]);
+		}
+		Out += ']';
 	}
 	else
 	{
-		out += value.dump();
+		scalar(value);
 	}
 }
 
-} // namespace
+void CJsonText::flush()
+{
+	if (Sink && Out.size() >= PartSize)
+	{
+		Sink->write(Out.data(), std::streamsize(Out.size()));
+		Out.clear();
+	}
+}
+
+void CJsonText::scalar(const json& value)
+{
+	Scalars.dump(value, false, false, 0);
+}
+
+void CJsonText::key(const std::string& name)
+{
+	for (const char c : name)
+		if (c < 0x20 || c > 0x7e || c == '"' || c == '\\')
+		{
+			scalar(json(name));
+			return;
+		}
+	Out += '"';
+	Out += name;
+	Out += '"';
+}
 
 std::string CJsonText::format(const json& value)
 {
 	std::string out;
-	write(value, out, 0);
-	return out + "\n";
+	CJsonText(out, nullptr).writeValue(value, 0);
+	out += '\n';
+	return out;
+}
+
+bool CJsonText::write(const json& value, std::ostream& sink)
+{
+	std::string part;
+	part.reserve(2 * PartSize);
+	CJsonText(part, &sink).writeValue(value, 0);
+	part += '\n';
+	sink.write(part.data(), std::streamsize(part.size()));
+	return bool(sink);
 }
 
 } // namespace tandril::tools

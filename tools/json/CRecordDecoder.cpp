@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 using namespace irr;
@@ -44,6 +45,40 @@ std::string safeFileName(const std::string& text)
 	while (!result.empty() && result[0] == '.')
 		result[0] = '_';
 	return result.empty() ? "unnamed" : result;
+}
+
+//! Members of an object made room for at first: most records have fewer.
+constexpr size_t InitialMembers = 16;
+
+//! Rebuilds an object's members with room for capacity of them, moving the
+//! values: growing the way the library does copies every value below, as
+//! its members' keys are const and so cannot move.
+void reallocate(json::object_t& members, size_t capacity)
+{
+	json::object_t moved;
+	moved.reserve(capacity);
+	for (auto& member : members)
+		moved.emplace_back(member.first, std::move(member.second));
+	members.swap(moved);
+}
+
+//! A finished object or array gives back the room it grew but did not use.
+void fit(json& value)
+{
+	if (value.is_object() && value.get_ref<json::object_t&>().capacity() > value.size())
+		reallocate(value.get_ref<json::object_t&>(), value.size());
+	else if (value.is_array())
+		value.get_ref<json::array_t&>().shrink_to_fit();
+}
+
+//! An array of floats built in place, with room for exactly them.
+json floats(std::initializer_list<f32> values)
+{
+	json::array_t array;
+	array.reserve(values.size());
+	for (const f32 value : values)
+		array.push_back(CJsonValues::fromFloat(value));
+	return json(std::move(array));
 }
 
 } // namespace
@@ -125,7 +160,19 @@ void CRecordDecoder::set(const char* name, json value)
 	}
 	if (!Current->is_object())
 		*Current = json::object();
-	(*Current)[name] = std::move(value);
+	fit(value);
+	json::object_t& members = Current->get_ref<json::object_t&>();
+	for (auto& member : members)
+		if (member.first == name)
+		{
+			member.second = std::move(value);
+			return;
+		}
+	// Room for a whole record at once: fit() then leaves one block of this
+	// size free, which the next record's object takes again.
+	if (members.size() == members.capacity())
+		reallocate(members, std::max<size_t>(InitialMembers, members.size() * 2));
+	members.emplace_back(name, std::move(value));
 }
 
 s32 CRecordDecoder::int32(const char* name, s32 fallback)
@@ -277,7 +324,7 @@ core::vector2df CRecordDecoder::vector2(const char* name, const core::vector2df&
 	if (probing(name))
 		return fallback;
 	const core::vector2df v = Reader->readVector2();
-	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y)}));
+	set(name, floats({v.X, v.Y}));
 	return v;
 }
 
@@ -286,7 +333,7 @@ core::vector3df CRecordDecoder::vector3(const char* name, const core::vector3df&
 	if (probing(name))
 		return fallback;
 	const core::vector3df v = Reader->readVector3();
-	set(name, json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)}));
+	set(name, floats({v.X, v.Y, v.Z}));
 	return v;
 }
 
@@ -295,10 +342,11 @@ core::aabbox3df CRecordDecoder::box(const char* name, const core::aabbox3df& fal
 	if (probing(name))
 		return fallback;
 	const core::aabbox3df b = Reader->readBox();
-	const auto corner = [](const core::vector3df& v) {
-		return json::array({CJsonValues::fromFloat(v.X), CJsonValues::fromFloat(v.Y), CJsonValues::fromFloat(v.Z)});
-	};
-	set(name, json{{"MinEdge", corner(b.MinEdge)}, {"MaxEdge", corner(b.MaxEdge)}});
+	json::object_t corners;
+	corners.reserve(2);
+	corners.emplace_back("MinEdge", floats({b.MinEdge.X, b.MinEdge.Y, b.MinEdge.Z}));
+	corners.emplace_back("MaxEdge", floats({b.MaxEdge.X, b.MaxEdge.Y, b.MaxEdge.Z}));
+	set(name, json(std::move(corners)));
 	return b;
 }
 
@@ -307,10 +355,8 @@ core::matrix4 CRecordDecoder::matrix(const char* name, const core::matrix4& fall
 	if (probing(name))
 		return fallback;
 	const core::matrix4 m = Reader->readMatrix();
-	json values = json::array();
-	for (u32 i = 0; i < 16; ++i)
-		values.push_back(CJsonValues::fromFloat(m[i]));
-	set(name, values);
+	set(name, floats({m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14],
+				  m[15]}));
 	return m;
 }
 
@@ -319,8 +365,7 @@ video::SColorf CRecordDecoder::colourf(const char* name, const video::SColorf& f
 	if (probing(name))
 		return fallback;
 	const video::SColorf c = Reader->readColorf();
-	set(name, json::array({CJsonValues::fromFloat(c.r), CJsonValues::fromFloat(c.g), CJsonValues::fromFloat(c.b),
-				  CJsonValues::fromFloat(c.a)}));
+	set(name, floats({c.r, c.g, c.b, c.a}));
 	return c;
 }
 
@@ -329,8 +374,7 @@ core::quaternion CRecordDecoder::quaternion(const char* name, const core::quater
 	if (probing(name))
 		return fallback;
 	const core::quaternion q = Reader->readQuaternion();
-	set(name, json::array({CJsonValues::fromFloat(q.W), CJsonValues::fromFloat(q.X), CJsonValues::fromFloat(q.Y),
-				  CJsonValues::fromFloat(q.Z)}));
+	set(name, floats({q.W, q.X, q.Y, q.Z}));
 	return q;
 }
 
@@ -345,6 +389,7 @@ void CRecordDecoder::elements(const char* name, const FFields& element, u32 coun
 		Objects.push_back(&value);
 		element();
 		Objects.pop_back();
+		fit(value);
 		values.push_back(std::move(value));
 	}
 	Current = saved;
@@ -514,6 +559,7 @@ void CRecordDecoder::chunks(u16 tag, const char* name, const FFields& content)
 			continue;
 		json value = json::object();
 		readChild(child, value, content);
+		fit(value);
 		values.push_back(std::move(value));
 	}
 	if (!values.empty())

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 using namespace irr;
@@ -33,7 +34,8 @@ namespace
 
 //! The run's presentation: the document, and settings asking for the run's
 //! window.
-SPresentation makePresentation(const CHeadlessRun::SOptions& options)
+//! The document's bytes move into it.
+SPresentation makePresentation(CHeadlessRun::SOptions& options)
 {
 	SPresentation presentation;
 	SExecutableTrailer& settings = presentation.Settings;
@@ -42,7 +44,7 @@ SPresentation makePresentation(const CHeadlessRun::SOptions& options)
 	settings.DriverType = options.Driver;
 	settings.Bits = 32;
 	settings.ZBufferBits = 24;
-	presentation.Document = new CMemoryReadFile(options.Document, "archive");
+	presentation.Document = new CMemoryReadFile(std::move(options.Document), "archive");
 	return presentation;
 }
 
@@ -147,7 +149,7 @@ std::string CHeadlessRun::screenshotPath(const std::string& stem, u32 every, u32
 	return hasExtension ? stem.substr(0, dot) + number + stem.substr(dot) : stem + number + ".png";
 }
 
-bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& error)
+bool CHeadlessRun::run(SOptions options, std::ostream& log, std::string& error)
 {
 	CVirtualDisplay display;
 	const char* existing = std::getenv("DISPLAY");
@@ -164,7 +166,7 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 
 	CManualClock* clock = new CManualClock();
 	CQuietDeviceFactory factory;
-	const SPresentation presentation = makePresentation(options);
+	SPresentation presentation = makePresentation(options);
 	CReferenceHolder<io::IReadFile> document(presentation.Document);
 	SPlayerEnvironment environment;
 	environment.DeviceFactory = &factory;
@@ -174,6 +176,9 @@ bool CHeadlessRun::run(const SOptions& options, std::ostream& log, std::string& 
 	bool ok = true;
 	{
 		CPlayer player(presentation, options.DebugConsole, true, nullptr, environment);
+		// The player has read the document; a large one's bytes need not stay.
+		presentation.Document = nullptr;
+		document.reset();
 		IrrlichtDevice* device = player.getDevice();
 		if (!device)
 		{

@@ -48,8 +48,9 @@ public:
 	static std::string screenshotPath(const std::string& stem, irr::u32 every, irr::u32 frame);
 
 	//! False with error set when the run could not happen. Lines about the
-	//! run (screenshots written) go to log.
-	static bool run(const SOptions& options, std::ostream& log, std::string& error);
+	//! run (screenshots written) go to log. options is taken by value: its
+	//! document moves into the player's file.
+	static bool run(SOptions options, std::ostream& log, std::string& error);
 };
 
 } // namespace tandril::tools

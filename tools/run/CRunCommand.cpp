@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace tandril::tools
 {
@@ -178,7 +179,7 @@ int runRunCommand(int argc, char** argv)
 		std::cerr << "tandril run: " << error << "\n";
 		return 1;
 	}
-	if (!CHeadlessRun::run(options, std::cout, error))
+	if (!CHeadlessRun::run(std::move(options), std::cout, error))
 	{
 		std::cerr << "tandril run: " << error << "\n";
 		return 1;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <unistd.h>
 
@@ -24,14 +25,16 @@ const char Usage[] = "usage: tandril unpack FILE OUTDIR [--force] [--inline-mesh
 					 "global script) from a document or a presentation program. `tandril pack` of the\n"
 					 "result gives the same bytes. OUTDIR must be new or empty unless --force replaces it.\n";
 
-//! Writes one file; false with error naming the file and the reason.
-bool writeFile(const std::filesystem::path& path, const void* data, size_t size, std::string& error)
+//! Writes one file, its content given to the stream as it is made; false
+//! with error naming the file and the reason.
+bool writeFile(const std::filesystem::path& path, const std::function<void(std::ostream&)>& content,
+	std::string& error)
 {
 	std::error_code code;
 	std::filesystem::create_directories(path.parent_path(), code);
 	std::ofstream out(path, std::ios::binary);
 	if (out)
-		out.write(static_cast<const char*>(data), std::streamsize(size));
+		content(out);
 	if (out)
 		out.close();
 	if (!out)
@@ -80,6 +83,8 @@ int runUnpackCommand(int argc, char** argv)
 	}
 	for (const std::string& warning : warnings)
 		std::cerr << "tandril unpack: " << input << ": warning: " << warning << "\n";
+	// The description and its files hold all that is needed from here on.
+	std::vector<irr::u8>().swap(document);
 
 	// Everything goes to a fresh folder beside the target, which replaces
 	// the target only once complete.
@@ -87,11 +92,20 @@ int runUnpackCommand(int argc, char** argv)
 	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
 		+ std::to_string(getpid()));
 	fs::remove_all(staging, code);
-	const std::string text = CJsonText::format(description);
 	std::string failure;
-	bool ok = writeFile(staging / "document.json", text.data(), text.size(), failure);
-	for (const auto& [path, content] : files)
-		ok = ok && writeFile(staging / path, content.data(), content.size(), failure);
+	bool ok = writeFile(
+		staging / "document.json", [&](std::ostream& out) { CJsonText::write(description, out); }, failure);
+	for (const auto& file : files)
+	{
+		const std::vector<irr::u8>& content = file.second;
+		ok = ok
+			&& writeFile(
+				staging / file.first,
+				[&](std::ostream& out) {
+					out.write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
+				},
+				failure);
+	}
 	if (ok)
 	{
 		fs::remove_all(absoluteTarget, code);
