@@ -121,6 +121,7 @@ TEST(ScriptedPresentationTest, HandlersMoveSwitchCountAndDraw)
 	const nlohmann::json expected = nlohmann::json::parse(R"({
 		"scene": "Hall",
 		"camera": "door",
+		"cameraTarget": [0.0, 0.0, 0.0],
 		"frames": 40,
 		"time": 650,
 		"console": ["script ready", "click 0 at 20,30", "click 1 at 100,90",
