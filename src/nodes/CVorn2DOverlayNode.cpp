@@ -285,12 +285,10 @@ void CVorn2DOverlayNode::render()
 		return;
 	const bool hovered = isHovered(scaled);
 
-	// The four-colour form: Burning's Video blends a translucent colour
-	// wrongly (lighter, whatever its colour) in the one-colour form.
 	if (hovered && HoverSetBackgroundColor)
-		driver->draw2DRectangle(scaled, HoverBackgroundColor, HoverBackgroundColor, HoverBackgroundColor, HoverBackgroundColor);
+		driver->draw2DRectangle(HoverBackgroundColor, scaled);
 	else if (DrawBackground)
-		driver->draw2DRectangle(scaled, BackgroundColor, BackgroundColor, BackgroundColor, BackgroundColor);
+		driver->draw2DRectangle(BackgroundColor, scaled);
 
 	video::ITexture* image = hovered && HoverShowImage && HoverImage ? HoverImage : Image;
 	if (image)
