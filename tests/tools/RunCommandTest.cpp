@@ -166,4 +166,34 @@ TEST_F(RunCommandTest, BothDriversShowTheWallOnItsBackground)
 	device->drop();
 }
 
+TEST_F(RunCommandTest, ScreenshotsAreOpaqueUnderTranslucentOverlays)
+{
+	// A half-transparent black overlay over the whole of a grey scene: the
+	// window shows dark grey, and so must the picture, whatever blending
+	// left in the back buffer's alpha channel.
+	const std::string description = Folder.write("veil.json", R"({"StartSceneIndex": 0, "Scenes": [{"SceneType": "3d", "Name": "Grey",
+		"BackgroundColor": "#FF808080", "SceneGraph": [{"children": [{"type": "f2do", "name": "veil", "payload": {
+		"PixelMode": false, "RelativeRect": {"X": 0, "Y": 0, "Width": 1, "Height": 1}, "DrawBackground": true,
+		"BackgroundColor": "#80000000", "DrawText": false}}]}]}]})");
+	irr::SIrrlichtCreationParameters params;
+	params.DriverType = irr::video::EDT_NULL;
+	params.LoggingLevel = irr::ELL_NONE;
+	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+	ASSERT_NE(device, nullptr);
+	for (const char* driver : {"burnings", "opengl"})
+	{
+		SCOPED_TRACE(driver);
+		const std::string shot = Folder.file(std::string(driver) + ".png");
+		ASSERT_EQ(run({description, "--frames", "2", "--size", "160x120", "--driver", driver, "--screenshot", shot}), 0);
+		irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(shot.c_str());
+		ASSERT_NE(image, nullptr);
+		const irr::video::SColor middle = image->getPixel(80, 60);
+		EXPECT_EQ(middle.getAlpha(), 255u);
+		EXPECT_NEAR(int(middle.getRed()), 0x40, 12);
+		EXPECT_NEAR(int(middle.getBlue()), 0x40, 12);
+		image->drop();
+	}
+	device->drop();
+}
+
 } // namespace

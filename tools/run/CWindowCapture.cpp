@@ -55,13 +55,30 @@ video::IImage* captureX11(video::IVideoDriver* driver)
 	return image;
 }
 
+// The back buffer keeps whatever blending left in its alpha channel, which
+// the window never shows: a picture of the window is opaque.
+void makeOpaque(video::IImage* image)
+{
+	const core::dimension2du size = image->getDimension();
+	for (u32 y = 0; y < size.Height; ++y)
+		for (u32 x = 0; x < size.Width; ++x)
+		{
+			video::SColor colour = image->getPixel(x, y);
+			colour.setAlpha(255);
+			image->setPixel(x, y, colour);
+		}
+}
+
 } // namespace
 
 video::IImage* CWindowCapture::capture(video::IVideoDriver* driver)
 {
 	if (driver->getDriverType() == video::EDT_OPENGL)
 		return captureX11(driver);
-	return driver->createScreenShot();
+	video::IImage* image = driver->createScreenShot();
+	if (image)
+		makeOpaque(image);
+	return image;
 }
 
 bool CWindowCapture::write(video::IVideoDriver* driver, const std::string& path, std::string& error)
