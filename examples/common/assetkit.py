@@ -3,6 +3,7 @@ a 5 x 7 pixel font painted into it, PNG and mono WAV writers. Python's
 standard library only, so the examples need nothing installed.
 """
 import math
+import random
 import struct
 import wave
 import zlib
@@ -140,6 +141,40 @@ class CImage:
             out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2 if clear is None else 6, 0, 0, 0)))
             out.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
             out.write(chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, pixel):
+    """Writes an RGB PNG whose pixels are pixel(x, y)."""
+    image = CImage(width, height)
+    image.fill(pixel)
+    image.save(path)
+
+
+def noise_table(seed, size=64):
+    rng = random.Random(seed)
+    return [[rng.random() for _ in range(size)] for _ in range(size)]
+
+
+def smooth_noise(table, x, y):
+    """Value noise over a wrapping table, smoothly interpolated."""
+    size = len(table)
+    x0, y0 = int(math.floor(x)) % size, int(math.floor(y)) % size
+    x1, y1 = (x0 + 1) % size, (y0 + 1) % size
+    fx, fy = x - math.floor(x), y - math.floor(y)
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    top = table[y0][x0] * (1 - fx) + table[y0][x1] * fx
+    bottom = table[y1][x0] * (1 - fx) + table[y1][x1] * fx
+    return top * (1 - fy) + bottom * fy
+
+
+def fractal(table, x, y, octaves=4):
+    """Octaves of smooth_noise, each twice the frequency and half the weight."""
+    total, amplitude, frequency = 0.0, 0.5, 1.0
+    for _ in range(octaves):
+        total += smooth_noise(table, x * frequency, y * frequency) * amplitude
+        amplitude *= 0.5
+        frequency *= 2.0
+    return total
 
 
 def write_wav(path, samples, rate=22050):

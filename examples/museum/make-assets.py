@@ -13,11 +13,12 @@ usage: make-assets.py OUTDIR
 """
 import math
 import os
-import random
 import struct
 import sys
 import wave
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from assetkit import fractal, mix, noise_table, write_png  # noqa: E402
 
 HALL = (-100, 100, -60, 300)  # x0, x1, z0, z1
 CEILING = 90
@@ -27,52 +28,6 @@ STEP_DEPTH, STEP_HEIGHT, STEPS = 10, 4, 6
 
 
 # ---------------------------------------------------------------- images
-
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows += bytes(max(0, min(255, int(c))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        out.write(chunk(b"IEND", b""))
-
-
-def noise_table(seed, size=64):
-    rng = random.Random(seed)
-    return [[rng.random() for _ in range(size)] for _ in range(size)]
-
-
-def smooth_noise(table, x, y):
-    size = len(table)
-    x0, y0 = int(math.floor(x)) % size, int(math.floor(y)) % size
-    x1, y1 = (x0 + 1) % size, (y0 + 1) % size
-    fx, fy = x - math.floor(x), y - math.floor(y)
-    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    top = table[y0][x0] * (1 - fx) + table[y0][x1] * fx
-    bottom = table[y1][x0] * (1 - fx) + table[y1][x1] * fx
-    return top * (1 - fy) + bottom * fy
-
-
-def fractal(table, x, y, octaves=4):
-    total, amplitude, frequency = 0.0, 0.5, 1.0
-    for _ in range(octaves):
-        total += smooth_noise(table, x * frequency, y * frequency) * amplitude
-        amplitude *= 0.5
-        frequency *= 2.0
-    return total
-
-
-def mix(a, b, k):
-    return tuple(a[i] + (b[i] - a[i]) * k for i in range(3))
 
 
 def surface_textures(out):

@@ -11,79 +11,44 @@ import random
 import struct
 import sys
 import wave
-import zlib
 
-
-def write_png(path, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows += bytes(max(0, min(255, int(c))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        out.write(chunk(b"IEND", b""))
-
-
-def noise(seed, size=32):
-    rng = random.Random(seed)
-    table = [[rng.random() for _ in range(size)] for _ in range(size)]
-
-    def smooth(x, y):
-        x0, y0 = int(math.floor(x)) % size, int(math.floor(y)) % size
-        x1, y1 = (x0 + 1) % size, (y0 + 1) % size
-        fx, fy = x - math.floor(x), y - math.floor(y)
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        top = table[y0][x0] * (1 - fx) + table[y0][x1] * fx
-        bottom = table[y1][x0] * (1 - fx) + table[y1][x1] * fx
-        return top * (1 - fy) + bottom * fy
-
-    def fractal(x, y):
-        return sum(smooth(x * 2 ** o, y * 2 ** o) * 0.5 ** (o + 1) for o in range(4))
-
-    return fractal
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from assetkit import fractal, noise_table, write_png  # noqa: E402
 
 
 def textures(out):
-    sand = noise(1)
+    sand = noise_table(1, 32)
     write_png(os.path.join(out, "sand.png"), 128, 128,
-              lambda x, y: tuple(c * (0.8 + 0.4 * sand(x / 8.0, y / 8.0)) for c in (200, 170, 120)))
+              lambda x, y: tuple(c * (0.8 + 0.4 * fractal(sand, x / 8.0, y / 8.0)) for c in (200, 170, 120)))
 
-    stone = noise(2)
+    stone = noise_table(2, 32)
 
     def stone_blocks(x, y):
         row = y // 32
         shift = 32 if row % 2 else 0
         if (y % 32) < 3 or ((x + shift) % 64) < 3:
             return (70, 66, 62)
-        k = 0.7 + 0.5 * stone(x / 10.0, y / 10.0)
+        k = 0.7 + 0.5 * fractal(stone, x / 10.0, y / 10.0)
         return (140 * k, 128 * k, 118 * k)
 
     write_png(os.path.join(out, "stone.png"), 128, 128, stone_blocks)
 
-    wood = noise(3)
+    wood = noise_table(3, 32)
 
     def crate(x, y):
         edge = x < 10 or y < 10 or x > 117 or y > 117
         diagonal = abs(x - y) < 7 or abs(x + y - 127) < 7
-        k = (0.75 if edge or diagonal else 1.0) * (0.75 + 0.35 * wood(x / 24.0, y / 3.0))
+        k = (0.75 if edge or diagonal else 1.0) * (0.75 + 0.35 * fractal(wood, x / 24.0, y / 3.0))
         return (190 * k, 130 * k, 70 * k)
 
     write_png(os.path.join(out, "crate.png"), 128, 128, crate)
 
-    clouds = noise(4)
+    clouds = noise_table(4, 32)
 
     def sky(x, y):
         up = 1.0 - y / 63.0
         r, g, b = 230 - 120 * up, 140 + 20 * up, 90 + 100 * up
-        c = clouds(x / 16.0, y / 6.0)
+        c = fractal(clouds, x / 16.0, y / 6.0)
         if c > 0.55 and up > 0.3:
             k = min(1.0, (c - 0.55) * 3)
             r, g, b = r + (250 - r) * k, g + (220 - g) * k, b + (200 - b) * k
