@@ -54,6 +54,24 @@ protected:
 		return process.wait(120000);
 	}
 
+	//! One pixel of a screenshot; false when the picture cannot be read.
+	static bool pixel(const std::string& png, irr::u32 x, irr::u32 y, irr::video::SColor& colour)
+	{
+		irr::SIrrlichtCreationParameters params;
+		params.DriverType = irr::video::EDT_NULL;
+		params.LoggingLevel = irr::ELL_NONE;
+		irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+		irr::video::IImage* image = device ? device->getVideoDriver()->createImageFromFile(png.c_str()) : nullptr;
+		if (image)
+		{
+			colour = image->getPixel(x, y);
+			image->drop();
+		}
+		if (device)
+			device->drop();
+		return image != nullptr;
+	}
+
 	CTemporaryDirectory Folder;
 };
 
@@ -139,31 +157,22 @@ TEST_F(RunCommandTest, AudioRecordsTheRunsLengthInRealTime)
 TEST_F(RunCommandTest, BothDriversShowTheWallOnItsBackground)
 {
 	const std::string document = Folder.write("hall.vorn", wallDocument(true));
-	irr::SIrrlichtCreationParameters params;
-	params.DriverType = irr::video::EDT_NULL;
-	params.LoggingLevel = irr::ELL_NONE;
-	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
-	ASSERT_NE(device, nullptr);
 	for (const char* driver : {"burnings", "opengl"})
 	{
 		SCOPED_TRACE(driver);
 		const std::string shot = Folder.file(std::string(driver) + ".png");
 		ASSERT_EQ(run({document, "--frames", "3", "--size", "160x120", "--driver", driver, "--screenshot", shot}), 0);
-		irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(shot.c_str());
-		ASSERT_NE(image, nullptr);
 		// The wall fills the middle with its texture's colour (lighting off);
 		// the corners show the scene's background.
-		const irr::video::SColor middle = image->getPixel(80, 60);
-		const irr::video::SColor corner = image->getPixel(1, 1);
+		irr::video::SColor middle, corner;
+		ASSERT_TRUE(pixel(shot, 80, 60, middle) && pixel(shot, 1, 1, corner));
 		EXPECT_NEAR(int(middle.getRed()), 0xC0, 12);
 		EXPECT_NEAR(int(middle.getGreen()), 0x80, 12);
 		EXPECT_NEAR(int(middle.getBlue()), 0x40, 12);
 		EXPECT_NEAR(int(corner.getRed()), 0x20, 12);
 		EXPECT_NEAR(int(corner.getGreen()), 0x30, 12);
 		EXPECT_NEAR(int(corner.getBlue()), 0x40, 12);
-		image->drop();
 	}
-	device->drop();
 }
 
 TEST_F(RunCommandTest, ScreenshotsAreOpaqueUnderTranslucentOverlays)
@@ -175,25 +184,17 @@ TEST_F(RunCommandTest, ScreenshotsAreOpaqueUnderTranslucentOverlays)
 		"BackgroundColor": "#FF808080", "SceneGraph": [{"children": [{"type": "f2do", "name": "veil", "payload": {
 		"PixelMode": false, "RelativeRect": {"X": 0, "Y": 0, "Width": 1, "Height": 1}, "DrawBackground": true,
 		"BackgroundColor": "#80000000", "DrawText": false}}]}]}]})");
-	irr::SIrrlichtCreationParameters params;
-	params.DriverType = irr::video::EDT_NULL;
-	params.LoggingLevel = irr::ELL_NONE;
-	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
-	ASSERT_NE(device, nullptr);
 	for (const char* driver : {"burnings", "opengl"})
 	{
 		SCOPED_TRACE(driver);
 		const std::string shot = Folder.file(std::string(driver) + ".png");
 		ASSERT_EQ(run({description, "--frames", "2", "--size", "160x120", "--driver", driver, "--screenshot", shot}), 0);
-		irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(shot.c_str());
-		ASSERT_NE(image, nullptr);
-		const irr::video::SColor middle = image->getPixel(80, 60);
+		irr::video::SColor middle;
+		ASSERT_TRUE(pixel(shot, 80, 60, middle));
 		EXPECT_EQ(middle.getAlpha(), 255u);
 		EXPECT_NEAR(int(middle.getRed()), 0x40, 12);
 		EXPECT_NEAR(int(middle.getBlue()), 0x40, 12);
-		image->drop();
 	}
-	device->drop();
 }
 
 } // namespace
