@@ -152,13 +152,8 @@ std::string CHeadlessRun::screenshotPath(const std::string& stem, u32 every, u32
 bool CHeadlessRun::run(SOptions options, std::ostream& log, std::string& error)
 {
 	CVirtualDisplay display;
-	const char* existing = std::getenv("DISPLAY");
-	if (!existing || !*existing)
-	{
-		if (!display.start(options.Width, options.Height, error))
-			return false;
-		setenv("DISPLAY", display.display().c_str(), 1);
-	}
+	if (!display.startUnlessDisplayed(options.Width, options.Height, error))
+		return false;
 
 	CRunSound sound;
 	if (!sound.start(options.Audio, error))

@@ -1,6 +1,7 @@
 #include "run/CVirtualDisplay.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -16,6 +17,17 @@ CVirtualDisplay::~CVirtualDisplay()
 		kill(Pid, SIGTERM);
 		waitpid(Pid, nullptr, 0);
 	}
+}
+
+bool CVirtualDisplay::startUnlessDisplayed(int width, int height, std::string& error)
+{
+	const char* existing = std::getenv("DISPLAY");
+	if (existing && *existing)
+		return true;
+	if (!start(width, height, error))
+		return false;
+	setenv("DISPLAY", Display.c_str(), 1);
+	return true;
 }
 
 bool CVirtualDisplay::start(int width, int height, std::string& error)

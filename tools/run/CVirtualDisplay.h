@@ -22,6 +22,10 @@ public:
 	//! error set when Xvfb cannot be started.
 	bool start(int width, int height, std::string& error);
 
+	//! Without a DISPLAY in the environment, starts a server as start does
+	//! and names it in DISPLAY; with one, does nothing.
+	bool startUnlessDisplayed(int width, int height, std::string& error);
+
 	//! ":N".
 	const std::string& display() const { return Display; }
 

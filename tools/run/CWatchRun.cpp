@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 using namespace irr;
@@ -42,13 +41,8 @@ CWatchRun::~CWatchRun() = default;
 
 bool CWatchRun::run(std::string& error)
 {
-	const char* existing = std::getenv("DISPLAY");
-	if (!existing || !*existing)
-	{
-		if (!Display.start(Options.Width, Options.Height, error))
-			return false;
-		setenv("DISPLAY", Display.display().c_str(), 1);
-	}
+	if (!Display.startUnlessDisplayed(Options.Width, Options.Height, error))
+		return false;
 	// Held back only now: the X server, started above, must stay open to them.
 	CStopSignals signals;
 	if (!load(error))
