@@ -199,6 +199,39 @@ f32 highestVertex(scene::IMesh* mesh)
 
 class GltfImportTest : public CNullDeviceTest
 {
+protected:
+	//! Packs the description, loads the document and returns its skinned
+	//! mesh of that name (null, with a failure recorded, on any error).
+	CVornSkinnedMesh* packAndLoad(const std::string& description, const char* name)
+	{
+		std::vector<u8> bytes;
+		std::ostringstream log;
+		std::string error;
+		if (!CDocumentPackage::pack(description, bytes, log, error))
+		{
+			ADD_FAILURE() << error;
+			return nullptr;
+		}
+		io::IReadFile* file = createReadFile(bytes);
+		Document = new CVornDocument(Device, nullptr);
+		const bool loaded = Document->load(file) == CVornDocument::ELR_LOADED;
+		file->drop();
+		if (!loaded)
+		{
+			ADD_FAILURE() << "the packed document does not load";
+			return nullptr;
+		}
+		return dynamic_cast<CVornSkinnedMesh*>(Device->getSceneManager()->getMeshCache()->getMeshByName(name));
+	}
+
+	void TearDown() override
+	{
+		if (Document)
+			Document->drop();
+		CNullDeviceTest::TearDown();
+	}
+
+	CVornDocument* Document = nullptr;
 };
 
 TEST_F(GltfImportTest, SkinnedGltfKeepsJointsWeightsAndItsNamedAnimation)
@@ -208,17 +241,7 @@ TEST_F(GltfImportTest, SkinnedGltfKeepsJointsWeightsAndItsNamedAnimation)
 	const std::string description = folder.write("doc.json", std::string(R"({"EmbeddedFiles": [
 		{"kind": "mesh", "name": "walker", "file": {"path": "walker.gltf",
 			"animations": [{"Name": "first half", "FirstFrame": 0, "LastFrame": 500}]}}]})"));
-	std::vector<u8> bytes;
-	std::ostringstream log;
-	std::string error;
-	ASSERT_TRUE(CDocumentPackage::pack(description, bytes, log, error)) << error;
-
-	io::IReadFile* file = createReadFile(bytes);
-	CVornDocument* document = new CVornDocument(Device, nullptr);
-	ASSERT_EQ(document->load(file), CVornDocument::ELR_LOADED);
-	file->drop();
-	CVornSkinnedMesh* walker =
-		dynamic_cast<CVornSkinnedMesh*>(Device->getSceneManager()->getMeshCache()->getMeshByName("walker"));
+	CVornSkinnedMesh* walker = packAndLoad(description, "walker");
 	ASSERT_NE(walker, nullptr);
 	const s32 bone = walker->getJointNumber("bone");
 	ASSERT_GE(bone, 0);
@@ -239,7 +262,6 @@ TEST_F(GltfImportTest, SkinnedGltfKeepsJointsWeightsAndItsNamedAnimation)
 	const f32 after = highestVertex(walker->getMesh(s32(lift->LastFrame)));
 	EXPECT_NEAR(before, 2.f, 1e-4f);
 	EXPECT_NEAR(after, 3.f, 1e-3f);
-	document->drop();
 }
 
 //! Two triangles carried by nodes, no skin: the animation "up" lifts the node
@@ -284,17 +306,7 @@ TEST_F(GltfImportTest, RigidPartsWithSeveralAnimationsReadBackAndMove)
 	writeRigidPartsGltf(folder);
 	const std::string description = folder.write("doc.json", std::string(R"({"EmbeddedFiles": [
 		{"kind": "mesh", "name": "parts", "file": "parts.gltf"}]})"));
-	std::vector<u8> bytes;
-	std::ostringstream log;
-	std::string error;
-	ASSERT_TRUE(CDocumentPackage::pack(description, bytes, log, error)) << error;
-
-	io::IReadFile* file = createReadFile(bytes);
-	CVornDocument* document = new CVornDocument(Device, nullptr);
-	ASSERT_EQ(document->load(file), CVornDocument::ELR_LOADED);
-	file->drop();
-	CVornSkinnedMesh* parts =
-		dynamic_cast<CVornSkinnedMesh*>(Device->getSceneManager()->getMeshCache()->getMeshByName("parts"));
+	CVornSkinnedMesh* parts = packAndLoad(description, "parts");
 	ASSERT_NE(parts, nullptr);
 	const SNamedAnimationRange* up = parts->findAnimationRange("up");
 	const SNamedAnimationRange* down = parts->findAnimationRange("down");
@@ -316,7 +328,6 @@ TEST_F(GltfImportTest, RigidPartsWithSeveralAnimationsReadBackAndMove)
 		EXPECT_NEAR(parts->getAllJoints()[u32(part)]->GlobalAnimatedMatrix.getTranslation().Y, pose.Height, 1e-3f)
 			<< "frame " << pose.Frame;
 	}
-	document->drop();
 }
 
 TEST_F(GltfImportTest, StaticGltfBecomesAMeshNodesMesh)
