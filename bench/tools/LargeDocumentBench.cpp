@@ -14,7 +14,6 @@
 #include "format/EVornChunkTag.h"
 #include "inspect/CDocumentReport.h"
 #include "json/CDocumentPackage.h"
-#include "json/CJsonText.h"
 #include "player/CPlayer.h"
 #include "scene/CReferenceHolder.h"
 
@@ -247,20 +246,17 @@ void BM_Inspect(benchmark::State& state)
 	});
 }
 
-//! unpack: the JSON description, its text written to a file as it is made.
+//! unpack: the JSON description, its text written to a file while decoding.
 void BM_Unpack(benchmark::State& state)
 {
 	const std::filesystem::path path = std::filesystem::temp_directory_path() / "tandril-bench-unpack.json";
 	measure(state, [&path] {
 		const size_t before = heapInUse();
-		tools::json description;
 		std::map<std::string, std::vector<u8>> files;
 		std::vector<std::string> warnings;
 		std::string error;
-		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
-			std::abort();
 		std::ofstream out(path, std::ios::binary);
-		if (!tools::CJsonText::write(description, out))
+		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, out, files, warnings, error))
 			std::abort();
 		out.close();
 		const size_t held = heapInUse() - before;

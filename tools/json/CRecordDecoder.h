@@ -19,6 +19,7 @@ class CVornTypeRegistry;
 
 namespace tandril::tools
 {
+class CJsonTextStream;
 
 //! Turns a document's bytes into its JSON description by walking the
 //! records' descriptions. Meshes, embedded files and the global script go
@@ -40,6 +41,11 @@ public:
 
 	//! Meshes inline in the JSON instead of files of their own.
 	void setInlineMeshes(bool on) { InlineMeshes = on; }
+
+	//! The description's text goes to stream while decoding, which then
+	//! lets go of the scene graph's nodes once written (the returned
+	//! description lacks them). Null: the whole description is kept.
+	void setStream(CJsonTextStream* stream) { Stream = stream; }
 
 	//! The JSON description of the document; throws CJsonError.
 	json decode();
@@ -108,6 +114,10 @@ private:
 	};
 
 	void set(const char* name, json value);
+	//! A container starts or ends, for the stream; leave() is true when the
+	//! stream wrote it, which then stands in its container as a null member.
+	void enter(json& value, const char* name, bool array);
+	bool leave();
 	bool probing(const char* name);
 	[[noreturn]] void fail(const std::string& message) const;
 	long position() const;
@@ -143,6 +153,7 @@ private:
 	std::vector<std::string> Warnings;
 	std::vector<std::string>* ProbeNames = nullptr;
 	bool InlineMeshes = false;
+	CJsonTextStream* Stream = nullptr;
 };
 
 } // namespace tandril::tools
