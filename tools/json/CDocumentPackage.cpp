@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace irr;
 
@@ -188,12 +189,12 @@ bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes
 	return decode(document, inlineMeshes, nullptr, description, files, warnings, error);
 }
 
-bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes, std::ostream& text,
+bool CDocumentPackage::unpack(std::vector<u8> document, bool inlineMeshes, std::ostream& text,
 	std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings, std::string& error)
 {
 	CJsonTextStream stream(text);
 	json description;
-	if (!decode(document, inlineMeshes, &stream, description, files, warnings, error))
+	if (!decode(std::move(document), inlineMeshes, &stream, description, files, warnings, error))
 		return false;
 	if (!stream.finish(description))
 	{
@@ -203,13 +204,13 @@ bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes
 	return true;
 }
 
-bool CDocumentPackage::decode(const std::vector<u8>& document, bool inlineMeshes, CJsonTextStream* stream,
+bool CDocumentPackage::decode(std::vector<u8> document, bool inlineMeshes, CJsonTextStream* stream,
 	json& description, std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings,
 	std::string& error)
 {
 	try
 	{
-		CRecordDecoder decoder(document);
+		CRecordDecoder decoder(std::move(document));
 		decoder.setInlineMeshes(inlineMeshes);
 		decoder.setStream(stream);
 		description = decoder.decode();

@@ -36,8 +36,9 @@ public:
 		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
 	//! The same with the description's text written to text while decoding
 	//! (what CJsonText::write gives), holding no more than one node of the
-	//! scene graph at a time. On failure text holds part of it.
-	static bool unpack(const std::vector<irr::u8>& document, bool inlineMeshes, std::ostream& text,
+	//! scene graph at a time; the document is moved in, so that it is not
+	//! held twice. On failure text holds part of it.
+	static bool unpack(std::vector<irr::u8> document, bool inlineMeshes, std::ostream& text,
 		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
 
 	//! Reads a document file, a presentation program or a JSON description;
@@ -50,7 +51,7 @@ public:
 
 private:
 	//! unpack's work; stream, when given, receives the description's text.
-	static bool decode(const std::vector<irr::u8>& document, bool inlineMeshes, CJsonTextStream* stream,
+	static bool decode(std::vector<irr::u8> document, bool inlineMeshes, CJsonTextStream* stream,
 		json& description, std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings,
 		std::string& error);
 

@@ -85,8 +85,8 @@ json floats(std::initializer_list<f32> values)
 
 } // namespace
 
-CRecordDecoder::CRecordDecoder(const std::vector<u8>& document, const CVornTypeRegistry* types)
-	: File(new CMemoryReadFile(document, "archive"))
+CRecordDecoder::CRecordDecoder(std::vector<u8> document, const CVornTypeRegistry* types)
+	: File(new CMemoryReadFile(std::move(document), "archive"))
 	, Bytes(File->getBytes())
 	, Types(types ? *types : CRecordTypes::get())
 	, Reader(new CVornDeserializer(File, nullptr, nullptr))

@@ -28,9 +28,10 @@ class CJsonTextStream;
 class CRecordDecoder : public IVornRecordFields
 {
 public:
-	//! document: the whole document, header included; types: the record
-	//! types it knows (null: the tool's, CRecordTypes).
-	explicit CRecordDecoder(const std::vector<irr::u8>& document, const CVornTypeRegistry* types = nullptr);
+	//! document: the whole document, header included, which the decoder
+	//! keeps (moved in, it is not copied); types: the record types it knows
+	//! (null: the tool's, CRecordTypes).
+	explicit CRecordDecoder(std::vector<irr::u8> document, const CVornTypeRegistry* types = nullptr);
 	~CRecordDecoder() override;
 
 	CRecordDecoder(const CRecordDecoder&) = delete;

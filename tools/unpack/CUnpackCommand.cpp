@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace tandril::tools
 {
@@ -91,7 +92,8 @@ int runUnpackCommand(int argc, char** argv)
 	bool ok = writeFile(
 		staging / "document.json",
 		[&](std::ostream& out) {
-			decoded = CDocumentPackage::unpack(document, arguments.has("inline-meshes"), out, files, warnings, error);
+			decoded = CDocumentPackage::unpack(
+				std::move(document), arguments.has("inline-meshes"), out, files, warnings, error);
 		},
 		failure);
 	if (!decoded)
@@ -102,8 +104,6 @@ int runUnpackCommand(int argc, char** argv)
 	}
 	for (const std::string& warning : warnings)
 		std::cerr << "tandril unpack: " << input << ": warning: " << warning << "\n";
-	// The files hold all that is needed from here on.
-	std::vector<irr::u8>().swap(document);
 	for (const auto& file : files)
 	{
 		const std::vector<irr::u8>& content = file.second;
