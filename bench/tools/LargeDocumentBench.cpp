@@ -122,6 +122,14 @@ size_t heapInUse()
 	return info.uordblks + info.hblkhd;
 }
 
+//! The heap in use beyond before; none once less is in use (unpack lets
+//! the document it took over go).
+size_t above(size_t before)
+{
+	const size_t now = heapInUse();
+	return now > before ? now - before : 0;
+}
+
 //! The plain engine building the same nodes in a scene manager of its own;
 //! returns the heap they hold.
 size_t engineBuildsNodes(long count)
@@ -260,7 +268,7 @@ public:
 protected:
 	std::streamsize xsputn(const char* data, std::streamsize size) override
 	{
-		Peak = std::max(Peak, heapInUse() - Before);
+		Peak = std::max(Peak, above(Before));
 		return std::filebuf::xsputn(data, size);
 	}
 
@@ -288,7 +296,7 @@ void BM_Unpack(benchmark::State& state)
 		std::ostream out(&buffer);
 		if (!tools::CDocumentPackage::unpack(std::move(bytes), false, out, files, warnings, error))
 			std::abort();
-		const size_t held = std::max(buffer.peak(), heapInUse() - before);
+		const size_t held = std::max(buffer.peak(), above(before));
 		buffer.close();
 		// The last node's name is near the end of the text.
 		std::ifstream in(path, std::ios::binary);
