@@ -3,7 +3,8 @@
 // itself, by inspect and by unpack, each beside the plain engine building the
 // same N nodes in the same run. Every benchmark reports "x_engine", its time
 // divided by the engine's (this thread's CPU time for both), and "x_memory",
-// the heap it holds once done divided by the document's size. N is 100,000;
+// the heap it holds once done (unpack: at most while writing) divided by the
+// document's size. N is 100,000;
 // `--nodes=N` picks another count (1000000 for the large case);
 // `--write=FILE` writes that document to FILE instead, for timing the
 // command line tool on it.
@@ -14,7 +15,6 @@
 #include "format/EVornChunkTag.h"
 #include "inspect/CDocumentReport.h"
 #include "json/CDocumentPackage.h"
-#include "json/CJsonText.h"
 #include "player/CPlayer.h"
 #include "scene/CReferenceHolder.h"
 
@@ -26,6 +26,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,14 @@ size_t heapInUse()
 {
 	const struct mallinfo2 info = mallinfo2();
 	return info.uordblks + info.hblkhd;
+}
+
+//! The heap in use beyond before; none once less is in use (unpack lets
+//! the document it took over go).
+size_t above(size_t before)
+{
+	const size_t now = heapInUse();
+	return now > before ? now - before : 0;
 }
 
 //! The plain engine building the same nodes in a scene manager of its own;
@@ -247,23 +256,48 @@ void BM_Inspect(benchmark::State& state)
 	});
 }
 
-//! unpack: the JSON description, its text written to a file as it is made.
+//! A file that notes the heap in use at each part written to it: unpack
+//! holds little once done, its peak is while writing.
+class CPeakFileBuffer : public std::filebuf
+{
+public:
+	explicit CPeakFileBuffer(size_t before) : Before(before) {}
+
+	size_t peak() const { return Peak; }
+
+protected:
+	std::streamsize xsputn(const char* data, std::streamsize size) override
+	{
+		Peak = std::max(Peak, above(Before));
+		return std::filebuf::xsputn(data, size);
+	}
+
+private:
+	size_t Before;
+	size_t Peak = 0;
+};
+
+//! unpack: the JSON description, its text written to a file while decoding;
+//! the heap counted is the most it held while doing so.
 void BM_Unpack(benchmark::State& state)
 {
 	const std::filesystem::path path = std::filesystem::temp_directory_path() / "tandril-bench-unpack.json";
 	measure(state, [&path] {
+		// The document's bytes, which unpack takes over, are not counted, as
+		// for the other benchmarks.
+		std::vector<u8> bytes = document(NodeCount);
 		const size_t before = heapInUse();
-		tools::json description;
 		std::map<std::string, std::vector<u8>> files;
 		std::vector<std::string> warnings;
 		std::string error;
-		if (!tools::CDocumentPackage::unpack(document(NodeCount), false, description, files, warnings, error))
+		CPeakFileBuffer buffer(before);
+		if (!buffer.open(path, std::ios::out | std::ios::binary))
 			std::abort();
-		std::ofstream out(path, std::ios::binary);
-		if (!tools::CJsonText::write(description, out))
+		std::ostream out(&buffer);
+		if (!tools::CDocumentPackage::unpack(std::move(bytes), false, out, files, warnings, error))
 			std::abort();
-		out.close();
-		const size_t held = heapInUse() - before;
+		const size_t held = std::max(buffer.peak(), above(before));
+		buffer.close();
 		// The last node's name is near the end of the text.
 		std::ifstream in(path, std::ios::binary);
 		in.seekg(-4096, std::ios::end);

@@ -182,7 +182,7 @@ TEST(PackCommandTest, WerrorTurnsAWarningIntoAFailureThatWritesNothing)
 	}
 }
 
-TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForANonDocument)
+TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForABadDocument)
 {
 	CTemporaryDirectory folder;
 	const std::string tandril = std::string(TANDRIL_BINARY_DIR) + "/bin/tandril";
@@ -201,12 +201,30 @@ TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForANonDocume
 	EXPECT_EQ(wrong.wait(30000), 1);
 	EXPECT_FALSE(std::filesystem::exists(folder.file("fresh")));
 
+	// A document that goes wrong after its first node, whose text is under
+	// way by then: the partly written folder goes too.
+	using F = CVornFixtures;
+	const F::Bytes nodes = F::join({F::node("fdyt", 1, "first", {}, {}, {1, 1, 1}, true, 0, {}),
+		F::node("fdyt", 2, "second", {}, {}, {1, 1, 1}, true, 0, {})});
+	F::Bytes damaged = F::document(0, F::settings("x"), {F::scene3D("s", 0, {}, {0, 0, 1}, F::root(nodes))});
+	const size_t second = std::string(damaged.begin(), damaged.end()).find("second");
+	ASSERT_NE(second, std::string::npos);
+	for (size_t i = second - 4; i < second; ++i)
+		damaged[i] = 0x7f;
+	const std::string cut = folder.write("damaged.vorn", std::vector<unsigned char>(damaged.begin(), damaged.end()));
+	CChildProcess broken({tandril, "unpack", cut, folder.file("fresh")}, {}, folder.file("log.txt"));
+	EXPECT_EQ(broken.wait(30000), 1);
+	EXPECT_FALSE(std::filesystem::exists(folder.file("fresh")));
+	const std::vector<unsigned char> log = CTemporaryDirectory::read(folder.file("log.txt"));
+	EXPECT_NE(std::string(log.begin(), log.end()).find("more than the record holds"), std::string::npos);
+	std::filesystem::remove(folder.file("log.txt"));
+
 	CChildProcess forced({tandril, "unpack", "--force", document, folder.file("out")});
 	EXPECT_EQ(forced.wait(30000), 0);
 	EXPECT_FALSE(std::filesystem::exists(folder.file("out/keep.txt")));
 	EXPECT_TRUE(std::filesystem::exists(folder.file("out/document.json")));
 	// Nothing is left beside the target.
-	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 3);
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 4);
 }
 
 TEST(PackCommandTest, PublishTakesAJsonDescription)

@@ -33,13 +33,23 @@ protected:
 		return CDocumentPackage::pack(path, document, log, error);
 	}
 
-	//! Unpacks into a fresh folder and packs its document.json again.
+	//! Unpacks into a fresh folder and packs its document.json again. The
+	//! text is the one written while decoding, which must be the text of
+	//! the description kept whole, with the same files and warnings.
 	std::vector<u8> unpackAndPack(const std::vector<u8>& document, json& description,
 		std::vector<std::string>& warnings)
 	{
 		std::map<std::string, std::vector<u8>> files;
 		std::string error;
 		EXPECT_TRUE(CDocumentPackage::unpack(document, false, description, files, warnings, error)) << error;
+		std::ostringstream streamed;
+		std::map<std::string, std::vector<u8>> streamedFiles;
+		std::vector<std::string> streamedWarnings;
+		EXPECT_TRUE(CDocumentPackage::unpack(document, false, streamed, streamedFiles, streamedWarnings, error))
+			<< error;
+		EXPECT_EQ(streamed.str(), CJsonText::format(description));
+		EXPECT_EQ(streamedFiles, files);
+		EXPECT_EQ(streamedWarnings, warnings);
 		const std::string folder = "out-" + std::to_string(Written++);
 		for (const auto& [path, content] : files)
 		{
@@ -48,7 +58,7 @@ protected:
 			Folder.write(folder + "/" + path, std::vector<unsigned char>(content.begin(), content.end()));
 		}
 		std::filesystem::create_directories(Folder.file(folder));
-		const std::string jsonPath = Folder.write(folder + "/document.json", CJsonText::format(description));
+		const std::string jsonPath = Folder.write(folder + "/document.json", streamed.str());
 		std::vector<u8> packed;
 		std::ostringstream log;
 		EXPECT_TRUE(CDocumentPackage::pack(jsonPath, packed, log, error)) << error;
@@ -186,6 +196,38 @@ TEST_F(RoundTripTest, UnpackWarnsOfADuplicateNameThatPackWouldRefuse)
 	EXPECT_NE(warnings[0].find("/EmbeddedFiles/1/name: the name \"a.bmp\" is already used"), std::string::npos)
 		<< warnings[0];
 	EXPECT_EQ(files.size(), 2u);
+}
+
+TEST_F(RoundTripTest, NestedNodesOfSeveralScenesWithFilesComeBackByteForByte)
+{
+	// Nodes nested three deep beside empty and leaf siblings, with materials
+	// and behaviours before their children, in scenes before and after an
+	// empty one; embedded files, a mesh and a script after the scene graph.
+	const auto node = [](const std::string& name, const json& children) {
+		json record = {{"type", "fdyt"}, {"name", name},
+			{"behaviours", {{{"type", "Timer"}, {"Actions", {setVariable(name)}}}}}};
+		if (!children.empty())
+			record["children"] = children;
+		return record;
+	};
+	const json mesh = {{"type", "fmsh"}, {"name", "box"},
+		{"materials", {{{"MaterialType", "solid"}}}}};
+	const json deep = {node("a", {node("a1", {node("a11", json::array()), mesh}), node("a2", json::array())}),
+		node("b", json::array()), mesh};
+	const json source = {{"Scenes", {sceneWith(deep), sceneWith(json::array()), sceneWith(json::array({node("c", deep)}))}},
+		{"GlobalScript", "local y = 2;"},
+		{"EmbeddedFiles", {{{"kind", "texture"}, {"name", "a.bmp"}, {"file", bitmap("a.bmp", 1)}},
+							  {{"kind", "texture"}, {"name", "b.bmp"}, {"file", bitmap("b.bmp", 2)}}}}};
+	std::vector<u8> document;
+	std::string error;
+	ASSERT_TRUE(pack(source, document, error)) << error;
+	json description;
+	std::vector<std::string> warnings;
+	EXPECT_EQ(unpackAndPack(document, description, warnings), document);
+	EXPECT_TRUE(warnings.empty());
+	EXPECT_EQ(description["Scenes"][2]["SceneGraph"][0]["children"][0]["children"][0]["children"][0]["children"][0]
+				  ["name"],
+		"a11");
 }
 
 //! The JSON payload of a type with a value other than the default in

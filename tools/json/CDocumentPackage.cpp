@@ -3,6 +3,7 @@
 #include "document/CVornDocument.h"
 #include "json/CAssetLibrary.h"
 #include "json/CDocumentFile.h"
+#include "json/CJsonTextStream.h"
 #include "json/CJsonValues.h"
 #include "format/CMemoryReadFile.h"
 #include "json/CRecordDecoder.h"
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace irr;
 
@@ -184,13 +186,38 @@ bool CDocumentPackage::check(const std::vector<u8>& document, const std::string&
 bool CDocumentPackage::unpack(const std::vector<u8>& document, bool inlineMeshes, json& description,
 	std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings, std::string& error)
 {
+	return decode(document, inlineMeshes, nullptr, description, files, warnings, error);
+}
+
+bool CDocumentPackage::unpack(std::vector<u8> document, bool inlineMeshes, std::ostream& text,
+	std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings, std::string& error)
+{
+	CJsonTextStream stream(text);
+	json description;
+	if (!decode(std::move(document), inlineMeshes, &stream, description, files, warnings, error))
+		return false;
+	if (!stream.finish(description))
+	{
+		error = "cannot write the description";
+		return false;
+	}
+	return true;
+}
+
+bool CDocumentPackage::decode(std::vector<u8> document, bool inlineMeshes, CJsonTextStream* stream,
+	json& description, std::map<std::string, std::vector<u8>>& files, std::vector<std::string>& warnings,
+	std::string& error)
+{
 	try
 	{
-		CRecordDecoder decoder(document);
+		CRecordDecoder decoder(std::move(document));
 		decoder.setInlineMeshes(inlineMeshes);
+		decoder.setStream(stream);
 		description = decoder.decode();
 		files = decoder.getFiles();
 		warnings = decoder.getWarnings();
+		// The embedded files follow the scene graph, so a stream has not let
+		// them go.
 		std::string pointer;
 		std::string message;
 		if (findDuplicateEmbeddedName(description, pointer, message))

@@ -13,6 +13,7 @@
 
 namespace tandril::tools
 {
+class CJsonTextStream;
 
 //! A document and its JSON description with the files it names: the
 //! shared work of pack, unpack, publish and run.
@@ -33,6 +34,12 @@ public:
 	//! (relative path -> content). Warnings name what the player would skip.
 	static bool unpack(const std::vector<irr::u8>& document, bool inlineMeshes, json& description,
 		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
+	//! The same with the description's text written to text while decoding
+	//! (what CJsonText::write gives), holding no more than one node of the
+	//! scene graph at a time; the document is moved in, so that it is not
+	//! held twice. On failure text holds part of it.
+	static bool unpack(std::vector<irr::u8> document, bool inlineMeshes, std::ostream& text,
+		std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings, std::string& error);
 
 	//! Reads a document file, a presentation program or a JSON description;
 	//! files as for pack (just the path for the first two).
@@ -43,6 +50,11 @@ public:
 	static bool isJsonPath(const std::string& path);
 
 private:
+	//! unpack's work; stream, when given, receives the description's text.
+	static bool decode(std::vector<irr::u8> document, bool inlineMeshes, CJsonTextStream* stream,
+		json& description, std::map<std::string, std::vector<irr::u8>>& files, std::vector<std::string>& warnings,
+		std::string& error);
+
 	//! Loads the document with the player's loader on a device without
 	//! output; false with error set when something does not load.
 	static bool check(const std::vector<irr::u8>& document, const std::string& jsonPath, std::string& error);

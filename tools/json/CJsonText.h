@@ -22,6 +22,8 @@ public:
 	static bool write(const json& value, std::ostream& sink);
 
 private:
+	friend class CJsonTextStream;
+
 	//! Parts this large go to the sink.
 	static constexpr size_t PartSize = 1 << 16;
 

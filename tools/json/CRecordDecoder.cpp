@@ -4,6 +4,8 @@
 #include "document/CVornDocument.h"
 #include "format/CVornTypeRegistry.h"
 #include "format/CMemoryReadFile.h"
+#include "format/EVornChunkTag.h"
+#include "json/CJsonTextStream.h"
 #include "json/CRecordTypes.h"
 
 #include <algorithm>
@@ -83,8 +85,8 @@ json floats(std::initializer_list<f32> values)
 
 } // namespace
 
-CRecordDecoder::CRecordDecoder(const std::vector<u8>& document, const CVornTypeRegistry* types)
-	: File(new CMemoryReadFile(document, "archive"))
+CRecordDecoder::CRecordDecoder(std::vector<u8> document, const CVornTypeRegistry* types)
+	: File(new CMemoryReadFile(std::move(document), "archive"))
 	, Bytes(File->getBytes())
 	, Types(types ? *types : CRecordTypes::get())
 	, Reader(new CVornDeserializer(File, nullptr, nullptr))
@@ -114,6 +116,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 	Levels.assign(1, SLevel{long(Bytes.size()), false, {}});
 	Current = &root;
 	Objects.assign(1, &root);
+	enter(root, nullptr, false);
 	if (!Types.describe(*this, family, type))
 		fail(std::string("no JSON form for ") + CJsonValues::familyName(family) + " type " + typeText(family, type));
 	if (!finishLevel() && position() != level().End)
@@ -122,6 +125,7 @@ json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 		if (!child.Used)
 			Warnings.push_back("offset " + std::to_string(child.Start - 6) + ": chunk " + std::to_string(child.Tag)
 				+ " is not part of the document and was left out");
+	leave();
 	return root;
 }
 
@@ -173,6 +177,17 @@ void CRecordDecoder::set(const char* name, json value)
 	if (members.size() == members.capacity())
 		reallocate(members, std::max<size_t>(InitialMembers, members.size() * 2));
 	members.emplace_back(name, std::move(value));
+}
+
+void CRecordDecoder::enter(json& value, const char* name, bool array)
+{
+	if (Stream)
+		Stream->push(value, name, array);
+}
+
+bool CRecordDecoder::leave()
+{
+	return Stream && Stream->pop();
 }
 
 s32 CRecordDecoder::int32(const char* name, s32 fallback)
@@ -382,18 +397,23 @@ void CRecordDecoder::elements(const char* name, const FFields& element, u32 coun
 {
 	json values = json::array();
 	json* saved = Current;
+	enter(values, name, true);
 	for (u32 i = 0; toEnd ? position() < level().End : i < count; ++i)
 	{
 		json value;
 		Current = &value;
 		Objects.push_back(&value);
+		enter(value, nullptr, false);
 		element();
 		Objects.pop_back();
-		fit(value);
-		values.push_back(std::move(value));
+		if (!leave())
+		{
+			fit(value);
+			values.push_back(std::move(value));
+		}
 	}
 	Current = saved;
-	set(name, std::move(values));
+	set(name, leave() ? json() : std::move(values));
 }
 
 void CRecordDecoder::object(const char* name, const FFields& fields)
@@ -404,10 +424,11 @@ void CRecordDecoder::object(const char* name, const FFields& fields)
 	json* saved = Current;
 	Current = &value;
 	Objects.push_back(&value);
+	enter(value, name, false);
 	fields();
 	Objects.pop_back();
 	Current = saved;
-	set(name, std::move(value));
+	set(name, leave() ? json() : std::move(value));
 }
 
 void CRecordDecoder::repeat(const char* name, u32 count, const FFields& element)
@@ -511,8 +532,9 @@ void CRecordDecoder::chunk(u16 tag, const char* name, const FFields& content, bo
 	if (SChild* child = findChild(tag))
 	{
 		json value = json::object();
+		enter(value, name, false);
 		readChild(*child, value, content);
-		set(name, std::move(value));
+		set(name, leave() ? json() : std::move(value));
 		return;
 	}
 	// A chunk that is normally always there is marked as missing.
@@ -552,18 +574,30 @@ void CRecordDecoder::chunks(u16 tag, const char* name, const FFields& content)
 		return;
 	scan();
 	json values = json::array();
+	enter(values, name, true);
+	size_t count = 0;
 	for (size_t i = 0; i < level().Children.size(); ++i)
 	{
 		SChild& child = level().Children[i];
 		if (child.Used || child.Tag != tag)
 			continue;
+		// Nodes are what grows with the document: each one's text goes out
+		// with whatever came before it.
+		if (Stream && tag == EVCT_NODE)
+			Stream->flush();
 		json value = json::object();
+		enter(value, nullptr, false);
 		readChild(child, value, content);
-		fit(value);
-		values.push_back(std::move(value));
+		if (!leave())
+		{
+			fit(value);
+			values.push_back(std::move(value));
+		}
+		++count;
 	}
-	if (!values.empty())
-		set(name, std::move(values));
+	const bool written = leave();
+	if (count > 0)
+		set(name, written ? json() : std::move(values));
 }
 
 void CRecordDecoder::payload(E_VORN_RECORD_FAMILY family, u32 type)
@@ -627,10 +661,11 @@ void CRecordDecoder::staticMesh(const char* name)
 		json* saved = Current;
 		Current = &value;
 		Objects.push_back(&value);
+		enter(value, name, false);
 		Types.describe(*this, EVRF_STRUCTURE, EVRS_STATIC_MESH);
 		Objects.pop_back();
 		Current = saved;
-		set(name, std::move(value));
+		set(name, leave() ? json() : std::move(value));
 		return;
 	}
 	const long start = position();

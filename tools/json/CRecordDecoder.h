@@ -19,6 +19,7 @@ class CVornTypeRegistry;
 
 namespace tandril::tools
 {
+class CJsonTextStream;
 
 //! Turns a document's bytes into its JSON description by walking the
 //! records' descriptions. Meshes, embedded files and the global script go
@@ -27,9 +28,10 @@ namespace tandril::tools
 class CRecordDecoder : public IVornRecordFields
 {
 public:
-	//! document: the whole document, header included; types: the record
-	//! types it knows (null: the tool's, CRecordTypes).
-	explicit CRecordDecoder(const std::vector<irr::u8>& document, const CVornTypeRegistry* types = nullptr);
+	//! document: the whole document, header included, which the decoder
+	//! keeps (moved in, it is not copied); types: the record types it knows
+	//! (null: the tool's, CRecordTypes).
+	explicit CRecordDecoder(std::vector<irr::u8> document, const CVornTypeRegistry* types = nullptr);
 	~CRecordDecoder() override;
 
 	CRecordDecoder(const CRecordDecoder&) = delete;
@@ -40,6 +42,11 @@ public:
 
 	//! Meshes inline in the JSON instead of files of their own.
 	void setInlineMeshes(bool on) { InlineMeshes = on; }
+
+	//! The description's text goes to stream while decoding, which then
+	//! lets go of the scene graph's nodes once written (the returned
+	//! description lacks them). Null: the whole description is kept.
+	void setStream(CJsonTextStream* stream) { Stream = stream; }
 
 	//! The JSON description of the document; throws CJsonError.
 	json decode();
@@ -108,6 +115,10 @@ private:
 	};
 
 	void set(const char* name, json value);
+	//! A container starts or ends, for the stream; leave() is true when the
+	//! stream wrote it, which then stands in its container as a null member.
+	void enter(json& value, const char* name, bool array);
+	bool leave();
 	bool probing(const char* name);
 	[[noreturn]] void fail(const std::string& message) const;
 	long position() const;
@@ -143,6 +154,7 @@ private:
 	std::vector<std::string> Warnings;
 	std::vector<std::string>* ProbeNames = nullptr;
 	bool InlineMeshes = false;
+	CJsonTextStream* Stream = nullptr;
 };
 
 } // namespace tandril::tools

@@ -3,7 +3,6 @@
 #include "common/CArguments.h"
 #include "json/CDocumentFile.h"
 #include "json/CDocumentPackage.h"
-#include "json/CJsonText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace tandril::tools
 {
@@ -72,29 +72,38 @@ int runUnpackCommand(int argc, char** argv)
 
 	std::vector<irr::u8> document;
 	std::string error;
-	json description;
+	if (!CDocumentFile::read(input, document, error))
+	{
+		std::cerr << "tandril unpack: " << (error.find(input) == 0 ? "" : input + ": ") << error << "\n";
+		return 1;
+	}
+
+	// Everything goes to a fresh folder beside the target, which replaces
+	// the target only once complete. The description's text is written
+	// while the document is decoded, so that it is never held whole.
+	const fs::path absoluteTarget = fs::absolute(target);
+	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
+		+ std::to_string(getpid()));
+	fs::remove_all(staging, code);
 	std::map<std::string, std::vector<irr::u8>> files;
 	std::vector<std::string> warnings;
-	if (!CDocumentFile::read(input, document, error)
-		|| !CDocumentPackage::unpack(document, arguments.has("inline-meshes"), description, files, warnings, error))
+	bool decoded = true;
+	std::string failure;
+	bool ok = writeFile(
+		staging / "document.json",
+		[&](std::ostream& out) {
+			decoded = CDocumentPackage::unpack(
+				std::move(document), arguments.has("inline-meshes"), out, files, warnings, error);
+		},
+		failure);
+	if (!decoded)
 	{
+		fs::remove_all(staging, code);
 		std::cerr << "tandril unpack: " << (error.find(input) == 0 ? "" : input + ": ") << error << "\n";
 		return 1;
 	}
 	for (const std::string& warning : warnings)
 		std::cerr << "tandril unpack: " << input << ": warning: " << warning << "\n";
-	// The description and its files hold all that is needed from here on.
-	std::vector<irr::u8>().swap(document);
-
-	// Everything goes to a fresh folder beside the target, which replaces
-	// the target only once complete.
-	const fs::path absoluteTarget = fs::absolute(target);
-	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
-		+ std::to_string(getpid()));
-	fs::remove_all(staging, code);
-	std::string failure;
-	bool ok = writeFile(
-		staging / "document.json", [&](std::ostream& out) { CJsonText::write(description, out); }, failure);
 	for (const auto& file : files)
 	{
 		const std::vector<irr::u8>& content = file.second;
