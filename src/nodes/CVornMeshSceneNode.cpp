@@ -27,8 +27,8 @@ CVornMeshSceneNode::CVornMeshSceneNode(scene::IMesh* mesh, scene::ISceneNode* pa
 									   s32 id, const core::vector3df& position, const core::vector3df& rotation,
 									   const core::vector3df& scale)
 	: scene::IMeshSceneNode(parent, manager, id, position, rotation, scale), Mesh(0), OwnedMesh(0),
-	  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f), PassCount(0), ReadOnlyMaterials(false), OccludesLight(true),
-	  Collision(true), ExtraFlag(true)
+	  PassCount(0), ReadOnlyMaterials(false), OccludesLight(true), Collision(true), ExtraFlag(true),
+	  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
 	setMesh(mesh);
 }

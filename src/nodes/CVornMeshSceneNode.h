@@ -94,19 +94,22 @@ protected:
 	//! Copies the fields that the sky box shares with the mesh node.
 	void copyMeshNodeState(const CVornMeshSceneNode* source);
 
+	// What every frame's registration and drawing read and write comes
+	// first, together on one or two cache lines; the large scratch material
+	// comes last, so that it does not separate them.
 	irr::scene::IMesh* Mesh;
 	irr::scene::IMesh* OwnedMesh;
-	irr::core::array<irr::video::SMaterial> Materials;
-	//! Returned for copies and for indices out of range: changing it has no
-	//! effect.
-	irr::video::SMaterial ScratchMaterial;
-	irr::core::aabbox3d<irr::f32> Box;
 	irr::s32 PassCount;
-	irr::core::stringc MeshSourceName;
 	bool ReadOnlyMaterials;
 	bool OccludesLight;
 	bool Collision;
 	bool ExtraFlag;
+	irr::core::aabbox3d<irr::f32> Box;
+	irr::core::array<irr::video::SMaterial> Materials;
+	irr::core::stringc MeshSourceName;
+	//! Returned for copies and for indices out of range: changing it has no
+	//! effect.
+	irr::video::SMaterial ScratchMaterial;
 };
 
 } // namespace tandril
