@@ -9,6 +9,11 @@
 #include <SMaterial.h>
 #include <irrArray.h>
 
+namespace irr::video
+{
+class IVideoDriver;
+} // namespace irr::video
+
 namespace tandril
 {
 
@@ -89,7 +94,7 @@ protected:
 	//! The material drawing uses for buffer i, or null when there is none.
 	const irr::video::SMaterial* getDrawMaterial(irr::u32 i) const;
 
-	bool isTransparent(const irr::video::SMaterial& material) const;
+	static bool isTransparent(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material);
 
 	//! Copies the fields that the sky box shares with the mesh node.
 	void copyMeshNodeState(const CVornMeshSceneNode* source);
