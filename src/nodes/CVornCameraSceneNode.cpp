@@ -251,7 +251,11 @@ void CVornCameraSceneNode::OnRegisterSceneNode()
 
 void CVornCameraSceneNode::render()
 {
-	updateViewMatrix();
+	// The scene manager draws the active camera twice a frame: before
+	// registration, so that culling sees where it now stands, and in the
+	// camera pass, right after registration has built the view again.
+	if (!SceneManager || SceneManager->getSceneNodeRenderPass() != scene::ESNRP_CAMERA)
+		updateViewMatrix();
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
 	if (!driver)
 		return;

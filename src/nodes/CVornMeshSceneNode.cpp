@@ -27,8 +27,8 @@ CVornMeshSceneNode::CVornMeshSceneNode(scene::IMesh* mesh, scene::ISceneNode* pa
 									   s32 id, const core::vector3df& position, const core::vector3df& rotation,
 									   const core::vector3df& scale)
 	: scene::IMeshSceneNode(parent, manager, id, position, rotation, scale), Mesh(0), OwnedMesh(0),
-	  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f), PassCount(0), ReadOnlyMaterials(false), OccludesLight(true),
-	  Collision(true), ExtraFlag(true)
+	  PassCount(0), ReadOnlyMaterials(false), OccludesLight(true), Collision(true), ExtraFlag(true),
+	  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 {
 	setMesh(mesh);
 }
@@ -56,9 +56,8 @@ const video::SMaterial* CVornMeshSceneNode::getDrawMaterial(u32 i) const
 	return i < Materials.size() ? &Materials[i] : 0;
 }
 
-bool CVornMeshSceneNode::isTransparent(const video::SMaterial& material) const
+bool CVornMeshSceneNode::isTransparent(video::IVideoDriver* driver, const video::SMaterial& material)
 {
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
 	if (!driver)
 		return false;
 	const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.MaterialType);
@@ -71,15 +70,18 @@ void CVornMeshSceneNode::OnRegisterSceneNode()
 		return;
 
 	PassCount = 0;
+	// Called for every node every frame: the driver and the material source
+	// are looked up once, not per material.
+	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	bool solid = false;
 	bool transparent = false;
-	const u32 count = usesBufferMaterials() ? Mesh->getMeshBufferCount() : Materials.size();
+	const u32 count = getMaterialCount();
 	for (u32 i = 0; i < count && !(solid && transparent); ++i)
 	{
 		const video::SMaterial* material = getDrawMaterial(i);
 		if (!material)
 			continue;
-		if (isTransparent(*material))
+		if (isTransparent(driver, *material))
 			transparent = true;
 		else
 			solid = true;
@@ -103,11 +105,15 @@ void CVornMeshSceneNode::render()
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 	Box = Mesh->getBoundingBox();
 
-	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	const bool bufferMaterials = usesBufferMaterials();
+	const u32 count = Mesh->getMeshBufferCount();
+	for (u32 i = 0; i < count; ++i)
 	{
 		scene::IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
-		const video::SMaterial* material = buffer ? getDrawMaterial(i) : 0;
-		if (!material || isTransparent(*material) != transparentPass)
+		if (!buffer)
+			continue;
+		const video::SMaterial* material = bufferMaterials ? &buffer->getMaterial() : getDrawMaterial(i);
+		if (!material || isTransparent(driver, *material) != transparentPass)
 			continue;
 		driver->setMaterial(*material);
 		driver->drawMeshBuffer(buffer);

@@ -9,6 +9,11 @@
 #include <SMaterial.h>
 #include <irrArray.h>
 
+namespace irr::video
+{
+class IVideoDriver;
+} // namespace irr::video
+
 namespace tandril
 {
 
@@ -89,24 +94,27 @@ protected:
 	//! The material drawing uses for buffer i, or null when there is none.
 	const irr::video::SMaterial* getDrawMaterial(irr::u32 i) const;
 
-	bool isTransparent(const irr::video::SMaterial& material) const;
+	static bool isTransparent(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material);
 
 	//! Copies the fields that the sky box shares with the mesh node.
 	void copyMeshNodeState(const CVornMeshSceneNode* source);
 
+	// What every frame's registration and drawing read and write comes
+	// first, together on one or two cache lines; the large scratch material
+	// comes last, so that it does not separate them.
 	irr::scene::IMesh* Mesh;
 	irr::scene::IMesh* OwnedMesh;
-	irr::core::array<irr::video::SMaterial> Materials;
-	//! Returned for copies and for indices out of range: changing it has no
-	//! effect.
-	irr::video::SMaterial ScratchMaterial;
-	irr::core::aabbox3d<irr::f32> Box;
 	irr::s32 PassCount;
-	irr::core::stringc MeshSourceName;
 	bool ReadOnlyMaterials;
 	bool OccludesLight;
 	bool Collision;
 	bool ExtraFlag;
+	irr::core::aabbox3d<irr::f32> Box;
+	irr::core::array<irr::video::SMaterial> Materials;
+	irr::core::stringc MeshSourceName;
+	//! Returned for copies and for indices out of range: changing it has no
+	//! effect.
+	irr::video::SMaterial ScratchMaterial;
 };
 
 } // namespace tandril

@@ -30,6 +30,8 @@ public:
 	bool Hardware3D = false;
 	bool LinearRolloff = false;
 	SListener Listener;
+	//! False until the listener has first been handed to OpenAL.
+	bool ListenerApplied = false;
 
 	//! Makes the engine's context current on the calling thread.
 	void makeCurrent() const;

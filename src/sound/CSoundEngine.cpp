@@ -20,6 +20,11 @@ namespace
 
 constexpr auto UPDATE_PERIOD = std::chrono::milliseconds(10);
 
+bool same(const SVector3& a, const SVector3& b)
+{
+	return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
 } // namespace
 
 CSoundEngine::CSoundEngine(ESoundOutputDriver driver, int options, const char* deviceId)
@@ -408,13 +413,20 @@ void CSoundEngine::setListener(const SVector3& position, const SVector3& lookDir
 	const SVector3& upVector)
 {
 	CSoundLock lock(*Core);
-	Core->Listener.Position = position;
-	Core->Listener.LookDirection = lookDirection;
-	Core->Listener.UpVector = upVector;
+	// The player places the listener every frame, mostly where it already is:
+	// OpenAL and the sounds have that pose already.
+	SListener& listener = Core->Listener;
+	if (Core->ListenerApplied && same(listener.Position, position) && same(listener.LookDirection, lookDirection) &&
+		same(listener.UpVector, upVector))
+		return;
+	Core->ListenerApplied = true;
+	listener.Position = position;
+	listener.LookDirection = lookDirection;
+	listener.UpVector = upVector;
 	if (Core->Hardware3D)
 	{
 		SVector3 look, up, right;
-		CSpatializer::getListenerAxes(Core->Listener, look, up, right);
+		CSpatializer::getListenerAxes(listener, look, up, right);
 		const SVector3 at = CSpatializer::toOpenAL(position);
 		const SVector3 alLook = CSpatializer::toOpenAL(look);
 		const SVector3 alUp = CSpatializer::toOpenAL(up);

@@ -150,6 +150,27 @@ TEST_F(CameraSceneNodeTest, BuildsItsViewWhenRegisteringAndDrawsOnlyWhileActive)
 	camera->drop();
 }
 
+TEST_F(CameraSceneNodeTest, EachFrameDrawsWithTheViewOfThatFramesPlace)
+{
+	scene::ISceneManager* manager = Device->getSceneManager();
+	CVornCameraSceneNode* camera = createCamera();
+	manager->setActiveCamera(camera);
+	const struct
+	{
+		core::vector3df Position, Target;
+	} places[] = {{{0, 0, -10}, {0, 0, 0}}, {{4, 2, -6}, {1, 0, 3}}, {{4, 2, -6}, {-2, 1, 0}}, {{-3, 5, 8}, {-2, 1, 0}}};
+	for (const auto& place : places)
+	{
+		camera->setPosition(place.Position);
+		camera->setTarget(place.Target);
+		manager->drawAll();
+		core::matrix4 view;
+		view.buildCameraLookAtMatrixLH(place.Position, place.Target, core::vector3df(0, 1, 0));
+		EXPECT_TRUE(camera->getViewMatrix().equals(view)) << place.Position.X;
+		EXPECT_TRUE(camera->getViewFrustum()->cameraPosition.equals(place.Position)) << place.Position.X;
+	}
+}
+
 class CCountingReceiver : public scene::ISceneNodeAnimator
 {
 public:

@@ -81,26 +81,32 @@ TEST(Recording, volumeScalesTheAmplitude)
 TEST(Recording, aSoundToTheListenersRightIsLouderOnTheRight)
 {
 	const std::string path = toneFile("placed.wav", 0.2);
+	// The listener is placed twice looking Before (as a player does each
+	// frame), then once looking Look; the sound must follow the last pose.
 	struct
 	{
 		int Options;
+		SVector3 Before;
 		SVector3 Look;
 		SVector3 Position;
 		bool Right;
 	} cases[] = {
-		{ESEO_USE_3D_BUFFERS, {0, 0, 1}, {5, 0, 0}, true},
-		{ESEO_USE_3D_BUFFERS, {0, 0, 1}, {-5, 0, 0}, false},
-		{ESEO_USE_3D_BUFFERS, {0, 0, -1}, {5, 0, 0}, false},
-		{ESEO_USE_3D_BUFFERS, {1, 0, 0}, {0, 0, -5}, true},
-		{0, {0, 0, 1}, {5, 0, 0}, true},
-		{0, {0, 0, 1}, {-5, 0, 0}, false},
-		{0, {0, 0, -1}, {5, 0, 0}, false},
-		{ESEO_LINEAR_ROLLOFF, {1, 0, 0}, {0, 0, -5}, true},
+		{ESEO_USE_3D_BUFFERS, {0, 0, 1}, {0, 0, 1}, {5, 0, 0}, true},
+		{ESEO_USE_3D_BUFFERS, {0, 0, 1}, {0, 0, 1}, {-5, 0, 0}, false},
+		{ESEO_USE_3D_BUFFERS, {0, 0, -1}, {0, 0, -1}, {5, 0, 0}, false},
+		{ESEO_USE_3D_BUFFERS, {1, 0, 0}, {1, 0, 0}, {0, 0, -5}, true},
+		{ESEO_USE_3D_BUFFERS, {0, 0, 1}, {0, 0, -1}, {5, 0, 0}, false},
+		{0, {0, 0, 1}, {0, 0, 1}, {5, 0, 0}, true},
+		{0, {0, 0, 1}, {0, 0, 1}, {-5, 0, 0}, false},
+		{0, {0, 0, -1}, {0, 0, -1}, {5, 0, 0}, false},
+		{0, {0, 0, -1}, {0, 0, 1}, {5, 0, 0}, true},
+		{ESEO_LINEAR_ROLLOFF, {1, 0, 0}, {1, 0, 0}, {0, 0, -5}, true},
 	};
 	for (const auto& c : cases)
 	{
 		const SRecording r = record(ESEO_MULTI_THREADED | c.Options, 0.35, [&](ISoundEngine* e) {
-			e->setListener(SVector3{}, c.Look);
+			for (const SVector3& look : {c.Before, c.Before, c.Look})
+				e->setListener(SVector3{}, look);
 			e->playSound3D(path.c_str(), c.Position);
 		});
 		ASSERT_TRUE(r.Valid);
