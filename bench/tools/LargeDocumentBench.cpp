@@ -238,38 +238,46 @@ void BM_PlayerStartup(benchmark::State& state)
 }
 
 //! Text let go as it comes but for its last part; notes the heap in use
-//! at each part written.
+//! each time its few kilobytes of room are full.
 class CPeakTailBuffer : public std::streambuf
 {
 public:
-	explicit CPeakTailBuffer(size_t before) : Before(before) {}
+	explicit CPeakTailBuffer(size_t before) : Before(before) { setp(Room, Room + sizeof(Room)); }
 
 	size_t peak() const { return Peak; }
-	const std::string& tail() const { return Tail; }
 
-protected:
-	std::streamsize xsputn(const char* data, std::streamsize size) override
+	const std::string& tail()
 	{
-		Peak = std::max(Peak, above(Before));
-		Tail.append(data, size_t(size));
-		if (Tail.size() > 4096)
-			Tail.erase(0, Tail.size() - 1024);
-		return size;
+		sync();
+		return Tail;
 	}
 
+protected:
 	int_type overflow(int_type c) override
 	{
+		sync();
 		if (!traits_type::eq_int_type(c, traits_type::eof()))
 		{
-			const char character = traits_type::to_char_type(c);
-			xsputn(&character, 1);
+			*pptr() = traits_type::to_char_type(c);
+			pbump(1);
 		}
 		return traits_type::not_eof(c);
+	}
+
+	int sync() override
+	{
+		Peak = std::max(Peak, above(Before));
+		Tail.append(pbase(), size_t(pptr() - pbase()));
+		if (Tail.size() > 2 * sizeof(Room))
+			Tail.erase(0, Tail.size() - sizeof(Room));
+		setp(Room, Room + sizeof(Room));
+		return 0;
 	}
 
 private:
 	size_t Before;
 	size_t Peak = 0;
+	char Room[4096];
 	std::string Tail;
 };
 

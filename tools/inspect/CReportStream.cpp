@@ -1,5 +1,7 @@
 #include "inspect/CReportStream.h"
 
+#include <algorithm>
+
 using nlohmann::ordered_json;
 
 namespace tandril::tools
@@ -146,8 +148,13 @@ void CReportStream::printText(const std::string& key, const ordered_json& value,
 
 void CReportStream::indent(size_t count)
 {
-	for (size_t i = 0; i < count; ++i)
-		Out << ' ';
+	static const char Spaces[] = "                                ";
+	for (size_t left = count; left > 0;)
+	{
+		const size_t part = std::min(left, sizeof(Spaces) - 1);
+		Out.write(Spaces, std::streamsize(part));
+		left -= part;
+	}
 }
 
 } // namespace tandril::tools
