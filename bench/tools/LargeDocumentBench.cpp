@@ -14,6 +14,7 @@
 #include "format/CVornSerializer.h"
 #include "format/EVornChunkTag.h"
 #include "inspect/CDocumentReport.h"
+#include "inspect/CReportStream.h"
 #include "json/CDocumentPackage.h"
 #include "player/CPlayer.h"
 #include "scene/CReferenceHolder.h"
@@ -35,7 +36,6 @@
 #include <functional>
 #include <map>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,7 +237,51 @@ void BM_PlayerStartup(benchmark::State& state)
 	});
 }
 
-//! inspect: load, then the report of every node, printed.
+//! Text let go as it comes but for its last part; notes the heap in use
+//! each time its few kilobytes of room are full.
+class CPeakTailBuffer : public std::streambuf
+{
+public:
+	explicit CPeakTailBuffer(size_t before) : Before(before) { setp(Room, Room + sizeof(Room)); }
+
+	size_t peak() const { return Peak; }
+
+	const std::string& tail()
+	{
+		sync();
+		return Tail;
+	}
+
+protected:
+	int_type overflow(int_type c) override
+	{
+		sync();
+		if (!traits_type::eq_int_type(c, traits_type::eof()))
+		{
+			*pptr() = traits_type::to_char_type(c);
+			pbump(1);
+		}
+		return traits_type::not_eof(c);
+	}
+
+	int sync() override
+	{
+		Peak = std::max(Peak, above(Before));
+		Tail.append(pbase(), size_t(pptr() - pbase()));
+		if (Tail.size() > 2 * sizeof(Room))
+			Tail.erase(0, Tail.size() - sizeof(Room));
+		setp(Room, Room + sizeof(Room));
+		return 0;
+	}
+
+private:
+	size_t Before;
+	size_t Peak = 0;
+	char Room[4096];
+	std::string Tail;
+};
+
+//! inspect: load, then the report of every node, printed as it goes.
 void BM_Inspect(benchmark::State& state)
 {
 	measure(state, [] {
@@ -246,11 +290,15 @@ void BM_Inspect(benchmark::State& state)
 		CVornDocument* loaded = new CVornDocument(nullDevice(), nullptr);
 		loaded->load(file.get());
 		file.reset();
-		std::ostringstream text;
-		tools::CDocumentReport::printText(tools::CDocumentReport::describe(*loaded), text);
-		const size_t held = heapInUse() - before;
+		// The text goes where the command's goes, out, and is not held; the
+		// heap counted is the most held while printing.
+		CPeakTailBuffer text(before);
+		std::ostream out(&text);
+		tools::CReportStream stream(out, false);
+		tools::CDocumentReport::write(tools::CDocumentReport::describe(*loaded), loaded, stream);
+		const size_t held = std::max(text.peak(), above(before));
 		loaded->drop();
-		if (text.str().find("n" + std::to_string(NodeCount - 1)) == std::string::npos)
+		if (text.tail().find("n" + std::to_string(NodeCount - 1)) == std::string::npos)
 			std::abort();
 		return held;
 	});

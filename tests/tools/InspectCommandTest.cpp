@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -339,3 +341,41 @@ TEST(InspectCommandTest, ReportsADamagedDocumentWithTheFirstPlaceAndFails)
 }
 
 } // namespace
+
+//! The report is printed as it walks the document; these listings, checked
+//! by hand, hold every byte of both forms for two scenes, nested nodes of
+//! several kinds and behaviours with nested action lists.
+TEST(InspectCommandTest, PrintsBothFormsByteForByteAsTheCheckedListings)
+{
+	struct SCase
+	{
+		const char* Name;
+		Bytes Document;
+		bool Json;
+	};
+	const SCase cases[] = {
+		{"inspect-gallery.txt", handWrittenDocument(), false},
+		{"inspect-gallery.json", handWrittenDocument(), true},
+		{"inspect-behaviours.txt", behaviourDocument(), false},
+		{"inspect-behaviours.json", behaviourDocument(), true},
+	};
+	for (const SCase& c : cases)
+	{
+		CTemporaryDirectory directory;
+		const std::string path = directory.write("document.vorn", c.Document);
+		const SRun run = c.Json ? inspect({path, "--json"}) : inspect({path});
+		ASSERT_EQ(run.Code, 0) << run.Err;
+		// The temporary folder's name differs from run to run.
+		std::string listing = run.Out;
+		listing.replace(listing.find(path), path.size(), "document.vorn");
+
+		const std::string golden = std::string(TANDRIL_SOURCE_DIR) + "/tests/tools/golden/" + c.Name;
+		if (std::getenv("TANDRIL_UPDATE_GOLDEN"))
+			std::ofstream(golden, std::ios::binary) << listing;
+		std::ifstream in(golden, std::ios::binary);
+		ASSERT_TRUE(in) << "no " << golden << " (TANDRIL_UPDATE_GOLDEN=1 writes it from this run)";
+		std::ostringstream expected;
+		expected << in.rdbuf();
+		EXPECT_EQ(listing, expected.str()) << c.Name;
+	}
+}

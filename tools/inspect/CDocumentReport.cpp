@@ -1,6 +1,7 @@
 #include "inspect/CDocumentReport.h"
 
 #include "inspect/CBehaviourReport.h"
+#include "inspect/CReportStream.h"
 
 #include "document/CVornDocument.h"
 #include "nodes/CVorn2DOverlayNode.h"
@@ -18,7 +19,6 @@
 #include <ITexture.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 
 using namespace irr;
@@ -101,30 +101,28 @@ ordered_json payload(scene::ISceneNode* node)
 	return ordered_json::object();
 }
 
+//! The node's own facts; its children are printed after them.
 ordered_json describeNode(scene::ISceneNode* node, const CVornTypeRegistry& types)
 {
-	ordered_json children = ordered_json::array();
-	for (scene::ISceneNode* child : node->getChildren())
-		children.push_back(describeNode(child, types));
-	// Moved in member by member: a braced list would copy every value, the
-	// whole subtree of children on every level.
-	ordered_json::object_t members;
-	members.reserve(11);
-	members.emplace_back("type", typeName(u32(node->getType())));
-	members.emplace_back("id", node->getID());
-	members.emplace_back("name", node->getName());
-	members.emplace_back("position", vector(node->getPosition()));
-	members.emplace_back("rotation", vector(node->getRotation()));
-	members.emplace_back("scale", vector(node->getScale()));
-	members.emplace_back("visible", node->isVisible());
-	members.emplace_back("materials", node->getMaterialCount());
-	members.emplace_back("payload", payload(node));
-	members.emplace_back("behaviours", CBehaviourReport::describe(node, types));
-	members.emplace_back("children", std::move(children));
-	return ordered_json(std::move(members));
+	return {{"type", typeName(u32(node->getType()))}, {"id", node->getID()}, {"name", node->getName()},
+		{"position", vector(node->getPosition())}, {"rotation", vector(node->getRotation())},
+		{"scale", vector(node->getScale())}, {"visible", node->isVisible()},
+		{"materials", node->getMaterialCount()}, {"payload", payload(node)},
+		{"behaviours", CBehaviourReport::describe(node, types)}};
 }
 
-ordered_json describeScene(s32 index, CVornScene* scene, const CVornTypeRegistry& types)
+//! One node at a time: only the nodes on the way down to it are described
+//! at once.
+void writeNode(scene::ISceneNode* node, const CVornTypeRegistry& types, CReportStream& stream)
+{
+	const scene::ISceneNodeList& children = node->getChildren();
+	stream.writeObject(describeNode(node, types), "children", children.size(), [&] {
+		for (scene::ISceneNode* child : children)
+			writeNode(child, types, stream);
+	});
+}
+
+ordered_json describeScene(s32 index, CVornScene* scene)
 {
 	scene::ISceneManager* manager = scene->getSceneManager();
 	ordered_json out = {{"index", index}, {"type", scene->getSceneType() == 1 ? "panorama" : "3D"},
@@ -152,12 +150,17 @@ ordered_json describeScene(s32 index, CVornScene* scene, const CVornTypeRegistry
 			? ordered_json(panorama->getPanoramaTexture()->getName().getPath().c_str())
 			: ordered_json(nullptr);
 	}
-	ordered_json nodes = ordered_json::array();
-	if (manager)
-		for (scene::ISceneNode* child : manager->getRootSceneNode()->getChildren())
-			nodes.push_back(describeNode(child, types));
-	out["nodes"] = std::move(nodes);
 	return out;
+}
+
+void writeScene(s32 index, CVornScene* scene, const CVornTypeRegistry& types, CReportStream& stream)
+{
+	scene::ISceneManager* manager = scene->getSceneManager();
+	const scene::ISceneNodeList* nodes = manager ? &manager->getRootSceneNode()->getChildren() : nullptr;
+	stream.writeObject(describeScene(index, scene), "nodes", nodes ? nodes->size() : 0, [&] {
+		for (scene::ISceneNode* node : *nodes)
+			writeNode(node, types, stream);
+	});
 }
 
 ordered_json kinds(s32 flags)
@@ -170,42 +173,6 @@ ordered_json kinds(s32 flags)
 	if (flags & CVornDocument::MeshKind)
 		out.push_back("mesh");
 	return out;
-}
-
-bool isScalarArray(const ordered_json& value)
-{
-	for (const ordered_json& item : value)
-		if (item.is_structured())
-			return false;
-	return true;
-}
-
-using CScalarWriter = nlohmann::detail::serializer<ordered_json>;
-
-//! scalars writes plain values to out, one serializer for the whole report.
-void printValue(const std::string& key, const ordered_json& value, size_t indent, std::ostream& out,
-	CScalarWriter& scalars)
-{
-	for (size_t i = 0; i < indent; ++i)
-		out << "  ";
-	if (value.is_object())
-	{
-		out << key << ":" << (value.empty() ? " {}" : "") << "\n";
-		for (auto it = value.begin(); it != value.end(); ++it)
-			printValue(it.key(), it.value(), indent + 1, out, scalars);
-	}
-	else if (value.is_array() && !isScalarArray(value))
-	{
-		out << key << ": " << value.size() << "\n";
-		for (const ordered_json& item : value)
-			printValue("-", item, indent + 1, out, scalars);
-	}
-	else
-	{
-		out << key << ": ";
-		scalars.dump(value, false, false, 0);
-		out << "\n";
-	}
 }
 
 //! Joints, frames and the named animation ranges of an embedded mesh.
@@ -246,10 +213,6 @@ ordered_json CDocumentReport::describe(const CVornDocument& document, scene::IMe
 		files.push_back(entry);
 	}
 
-	ordered_json scenes = ordered_json::array();
-	for (s32 i = 0; i < document.getSceneCount(); ++i)
-		scenes.push_back(describeScene(i, document.getScene(i), document.getTypes()));
-
 	ordered_json startScene = nullptr;
 	if (const CVornScene* start = document.getStartScene())
 		startScene = {{"index", document.getStartSceneIndex()}, {"name", start->getName().c_str()}};
@@ -260,18 +223,22 @@ ordered_json CDocumentReport::describe(const CVornDocument& document, scene::IMe
 	if (!firstLine.empty() && firstLine.back() == '\r')
 		firstLine.pop_back();
 
-	ordered_json out = {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
+	return {{"title", s.Title.c_str()}, {"settings", settings}, {"startScene", startScene},
 		{"globalScriptBytes", document.getGlobalScript().size()}, {"globalScriptFirstLine", firstLine},
 		{"embeddedFiles", files}};
-	out["scenes"] = std::move(scenes);
-	return out;
 }
 
-void CDocumentReport::printText(const ordered_json& report, std::ostream& out)
+void CDocumentReport::write(const ordered_json& report, const CVornDocument* document, CReportStream& stream)
 {
-	CScalarWriter scalars(nlohmann::detail::output_adapter<char>(out), ' ', ordered_json::error_handler_t::replace);
-	for (auto it = report.begin(); it != report.end(); ++it)
-		printValue(it.key(), it.value(), 0, out, scalars);
+	if (!document)
+	{
+		stream.writeObject(report);
+		return;
+	}
+	stream.writeObject(report, "scenes", size_t(document->getSceneCount()), [&] {
+		for (s32 i = 0; i < document->getSceneCount(); ++i)
+			writeScene(i, document->getScene(i), document->getTypes(), stream);
+	});
 }
 
 } // namespace tandril::tools

@@ -3,6 +3,7 @@
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "inspect/CDocumentReport.h"
+#include "inspect/CReportStream.h"
 #include "player/SExecutableTrailer.h"
 
 #include <irrlicht.h>
@@ -141,19 +142,10 @@ int runInspectCommand(int argc, char** argv)
 	if (damaged)
 		report["damage"] = {{"first", document->getFirstDamage()}, {"count", document->getDamageCount()}};
 	if (result == CVornDocument::ELR_LOADED)
-	{
-		// Moved, not copied, with room made first (growing would copy the
-		// members): the report of a large document is large.
-		ordered_json described = CDocumentReport::describe(*document, device->getSceneManager()->getMeshCache());
-		report.get_ref<ordered_json::object_t&>().reserve(report.size() + described.size());
-		for (auto it = described.begin(); it != described.end(); ++it)
-			report[it.key()] = std::move(it.value());
-	}
+		report.update(CDocumentReport::describe(*document, device->getSceneManager()->getMeshCache()));
 
-	if (json)
-		std::cout << report.dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
-	else
-		CDocumentReport::printText(report, std::cout);
+	CReportStream stream(std::cout, json);
+	CDocumentReport::write(report, result == CVornDocument::ELR_LOADED ? document : nullptr, stream);
 	if (result != CVornDocument::ELR_LOADED)
 		std::cerr << "tandril inspect: " << path << ": " << reason << "\n";
 	if (damaged)
