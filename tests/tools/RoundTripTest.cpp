@@ -65,6 +65,24 @@ protected:
 		return packed;
 	}
 
+	//! Packs the description, unpacks it and packs it again, expecting the
+	//! same bytes and no warnings; the unpacked description.
+	json roundTrip(const json& source)
+	{
+		std::vector<u8> document;
+		std::string error;
+		if (!pack(source, document, error))
+		{
+			ADD_FAILURE() << error;
+			return json();
+		}
+		json description;
+		std::vector<std::string> warnings;
+		EXPECT_EQ(unpackAndPack(document, description, warnings), document);
+		EXPECT_TRUE(warnings.empty());
+		return description;
+	}
+
 	//! A 3D scene whose root holds the given children.
 	static json sceneWith(const json& children)
 	{
@@ -109,13 +127,7 @@ TEST_F(RoundTripTest, ActionListsBetweenFieldsComeBackByteForByte)
 	{
 		SCOPED_TRACE(behaviour.dump());
 		const json source = {{"Scenes", {sceneWith({{{"type", "fdyt"}, {"behaviours", {behaviour}}}})}}};
-		std::vector<u8> document;
-		std::string error;
-		ASSERT_TRUE(pack(source, document, error)) << error;
-		json description;
-		std::vector<std::string> warnings;
-		EXPECT_EQ(unpackAndPack(document, description, warnings), document);
-		EXPECT_TRUE(warnings.empty());
+		json description = roundTrip(source);
 		const json& unpacked = description["Scenes"][0]["SceneGraph"][0]["children"][0]["behaviours"][0];
 		for (const char* list : {"ActionOnLeaveMouse", "ActionOnEnterMouse"})
 			if (behaviour.contains(list))
@@ -218,13 +230,7 @@ TEST_F(RoundTripTest, NestedNodesOfSeveralScenesWithFilesComeBackByteForByte)
 		{"GlobalScript", "local y = 2;"},
 		{"EmbeddedFiles", {{{"kind", "texture"}, {"name", "a.bmp"}, {"file", bitmap("a.bmp", 1)}},
 							  {{"kind", "texture"}, {"name", "b.bmp"}, {"file", bitmap("b.bmp", 2)}}}}};
-	std::vector<u8> document;
-	std::string error;
-	ASSERT_TRUE(pack(source, document, error)) << error;
-	json description;
-	std::vector<std::string> warnings;
-	EXPECT_EQ(unpackAndPack(document, description, warnings), document);
-	EXPECT_TRUE(warnings.empty());
+	json description = roundTrip(source);
 	EXPECT_EQ(description["Scenes"][2]["SceneGraph"][0]["children"][0]["children"][0]["children"][0]["children"][0]
 				  ["name"],
 		"a11");
@@ -440,13 +446,7 @@ TEST_F(RoundTripTest, EveryRegisteredRecordTypeComesBackByteForByte)
 {
 	u32 types = 0;
 	const json source = everyRegisteredType(types);
-	std::vector<u8> document;
-	std::string error;
-	ASSERT_TRUE(pack(source, document, error)) << error;
-	json description;
-	std::vector<std::string> warnings;
-	EXPECT_EQ(unpackAndPack(document, description, warnings), document);
-	EXPECT_TRUE(warnings.empty());
+	json description = roundTrip(source);
 
 	// Every record is in the description under its type's name.
 	const json& nodes = description["Scenes"][0]["SceneGraph"][0]["children"];
@@ -490,13 +490,7 @@ TEST_F(RoundTripTest, EveryRegisteredRecordTypeWithItsFieldsFilledComesBackByteF
 	}
 	const json source = {{"Scenes", scenes}};
 
-	std::vector<u8> document;
-	std::string error;
-	ASSERT_TRUE(pack(source, document, error)) << error;
-	json description;
-	std::vector<std::string> warnings;
-	EXPECT_EQ(unpackAndPack(document, description, warnings), document);
-	EXPECT_TRUE(warnings.empty());
+	json description = roundTrip(source);
 	// The filled values are read back, not the defaults.
 	const json& unpacked = description["Scenes"][0]["SceneGraph"][0]["children"];
 	for (u32 i = 0; i < registry.count(EVRF_NODE); ++i)
