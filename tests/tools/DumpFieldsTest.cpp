@@ -3,12 +3,11 @@
 #include "dump/CDumpCommand.h"
 #include "json/CDocumentPackage.h"
 #include "json/CJsonText.h"
+#include "support/CGoldenFile.h"
 #include "support/CTemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -72,14 +71,7 @@ TEST(DumpFieldsTest, ListsThePayloadsFieldsAsTheGoldenListing)
 	ASSERT_TRUE(CDocumentPackage::pack(jsonPath, document, log, error)) << error;
 	const std::string listing = dump(folder.write("show.vorn", std::vector<unsigned char>(document.begin(), document.end())));
 
-	const std::string golden = std::string(TANDRIL_SOURCE_DIR) + "/tests/tools/golden/dump-fields.txt";
-	if (std::getenv("TANDRIL_UPDATE_GOLDEN"))
-		std::ofstream(golden, std::ios::binary) << listing;
-	std::ifstream in(golden, std::ios::binary);
-	ASSERT_TRUE(in) << "no " << golden << " (TANDRIL_UPDATE_GOLDEN=1 writes it from this run)";
-	std::ostringstream expected;
-	expected << in.rdbuf();
-	EXPECT_EQ(listing, expected.str());
+	CGoldenFile::expectEqual("dump-fields.txt", listing);
 }
 
 TEST(DumpFieldsTest, AFieldPastItsRecordIsAnErrorWithItsOffset)

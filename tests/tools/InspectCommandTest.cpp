@@ -1,13 +1,12 @@
 #include "inspect/CInspectCommand.h"
 #include "player/SExecutableTrailer.h"
+#include "support/CGoldenFile.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 using nlohmann::json;
 using tandril::SExecutableTrailer;
 using tandril::test::CByteBuilder;
+using tandril::test::CGoldenFile;
 using tandril::test::CTemporaryDirectory;
 using F = tandril::test::CVornFixtures;
 using Bytes = F::Bytes;
@@ -369,13 +369,6 @@ TEST(InspectCommandTest, PrintsBothFormsByteForByteAsTheCheckedListings)
 		std::string listing = run.Out;
 		listing.replace(listing.find(path), path.size(), "document.vorn");
 
-		const std::string golden = std::string(TANDRIL_SOURCE_DIR) + "/tests/tools/golden/" + c.Name;
-		if (std::getenv("TANDRIL_UPDATE_GOLDEN"))
-			std::ofstream(golden, std::ios::binary) << listing;
-		std::ifstream in(golden, std::ios::binary);
-		ASSERT_TRUE(in) << "no " << golden << " (TANDRIL_UPDATE_GOLDEN=1 writes it from this run)";
-		std::ostringstream expected;
-		expected << in.rdbuf();
-		EXPECT_EQ(listing, expected.str()) << c.Name;
+		CGoldenFile::expectEqual(c.Name, listing);
 	}
 }
