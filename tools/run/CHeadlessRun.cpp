@@ -7,6 +7,7 @@
 #include "player/CPlayer.h"
 #include "run/CQuietDeviceFactory.h"
 #include "run/CRunReport.h"
+#include "run/CRunWindow.h"
 #include "run/CVirtualDisplay.h"
 #include "run/CWindowCapture.h"
 #include "scene/CReferenceHolder.h"
@@ -38,12 +39,7 @@ namespace
 SPresentation makePresentation(CHeadlessRun::SOptions& options)
 {
 	SPresentation presentation;
-	SExecutableTrailer& settings = presentation.Settings;
-	settings.WindowWidth = options.Width;
-	settings.WindowHeight = options.Height;
-	settings.DriverType = options.Driver;
-	settings.Bits = 32;
-	settings.ZBufferBits = 24;
+	presentation.Settings = CRunWindow::settings(options.Width, options.Height, options.Driver);
 	presentation.Document = new CMemoryReadFile(std::move(options.Document), "archive");
 	return presentation;
 }

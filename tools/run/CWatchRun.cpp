@@ -6,6 +6,7 @@
 #include "platform/IClock.h"
 #include "player/CPlayer.h"
 #include "run/CRunReport.h"
+#include "run/CRunWindow.h"
 #include "run/CStopSignals.h"
 #include "run/CWindowCapture.h"
 #include "scene/CReferenceHolder.h"
@@ -111,12 +112,7 @@ bool CWatchRun::load(std::string& error)
 bool CWatchRun::start(const std::vector<u8>* document, std::string& error)
 {
 	SPresentation presentation;
-	SExecutableTrailer& settings = presentation.Settings;
-	settings.WindowWidth = Options.Width;
-	settings.WindowHeight = Options.Height;
-	settings.DriverType = Options.Driver;
-	settings.Bits = 32;
-	settings.ZBufferBits = 24;
+	presentation.Settings = CRunWindow::settings(Options.Width, Options.Height, Options.Driver);
 	CReferenceHolder<io::IReadFile> file(document ? new CMemoryReadFile(*document, "archive") : nullptr);
 	presentation.Document = file.get();
 	SPlayerEnvironment environment;
