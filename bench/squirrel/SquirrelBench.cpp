@@ -183,6 +183,53 @@ LUA_COMPARISON(string_build)
 LUA_COMPARISON(sort_plain)
 LUA_COMPARISON(sort_comparator)
 
+// What a host's watchdog costs (the player bounds every call into its
+// scripts with one): the same workload in a VM whose watchdog reads a clock
+// every 1024 jumps and calls, against a VM without one, in the same run.
+const SQChar *readClockAndGoOn(HSQUIRRELVM, SQUserPointer) {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return nullptr;
+}
+
+void runWithWatchdog(benchmark::State &state, const std::string &name) {
+    const std::string src = readFile(scriptPath(name + ".nut"));
+    CScriptWorkload plain(src), watched(src);
+    if (!plain.Ok || !watched.Ok) {
+        state.SkipWithError("script failed to compile or load");
+        return;
+    }
+    sq_setwatchdog(watched.vm(), readClockAndGoOn, nullptr, 1024);
+    std::vector<double> plainRuns, watchedRuns;
+    for (auto _ : state) {
+        for (int i = 0; i < Runs; i++) {
+            double t0 = cpuSeconds();
+            long long a = plain.call();
+            double t1 = cpuSeconds();
+            long long b = watched.call();
+            watchedRuns.push_back(cpuSeconds() - t1);
+            plainRuns.push_back(t1 - t0);
+            if (a != b || a < 0) {
+                state.SkipWithError("the watched run gave another result");
+                return;
+            }
+        }
+        state.SetIterationTime(median(watchedRuns));
+    }
+    const double without = median(plainRuns), with = median(watchedRuns);
+    state.counters["plain_ms"] = without * 1e3;
+    state.counters["watched_ms"] = with * 1e3;
+    state.counters["x_plain"] = without > 0 ? with / without : 0;
+}
+
+#define WATCHDOG_COST(NAME)                                                                                      \
+    void BM_watchdog_##NAME(benchmark::State &state) { runWithWatchdog(state, #NAME); }                         \
+    BENCHMARK(BM_watchdog_##NAME)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+WATCHDOG_COST(fib)
+WATCHDOG_COST(int_arith)
+WATCHDOG_COST(method_calls)
+
 // Peak memory that sort() takes beyond the array it sorts, for 100,000
 // integers, with and without a comparator. Reported as bytes and as a
 // fraction of the array's own storage.

@@ -335,6 +335,15 @@ SQUIRREL_API void sq_setnativedebughook(HSQUIRRELVM v, SQDEBUGHOOK hook);
    raises an error. 0 disables the limit. Used to bound untrusted scripts. */
 SQUIRREL_API void sq_setinstructionbudget(HSQUIRRELVM v, SQUnsignedInteger budget);
 
+/* Watchdog: while a script runs, the VM calls it at every interval-th
+   backward jump, call or loop step (a few checks cost little, a clock
+   reading per check would not). A non-null result ends the script with an
+   error of that text, and until it answers null again it is asked at every
+   check, so a script that catches the error stops at its next jump or call.
+   A null watchdog or an interval of 0 turns it off. */
+typedef const SQChar *(*SQWATCHDOG)(HSQUIRRELVM /*v*/, SQUserPointer /*user*/);
+SQUIRREL_API void sq_setwatchdog(HSQUIRRELVM v, SQWATCHDOG watchdog, SQUserPointer user, SQUnsignedInteger interval);
+
 /* utility macros */
 #define sq_isnumeric(o) ((o)._type & SQOBJECT_NUMERIC)
 #define sq_istable(o) ((o)._type == OT_TABLE)

@@ -1168,3 +1168,11 @@ void sq_setinstructionbudget(HSQUIRRELVM v, SQUnsignedInteger budget) {
     v->ss()->InstructionBudget = budget;
     v->ss()->BudgetActive = budget != 0;
 }
+
+void sq_setwatchdog(HSQUIRRELVM v, SQWATCHDOG watchdog, SQUserPointer user, SQUnsignedInteger interval) {
+    SQSharedState *ss = v->ss();
+    ss->Watchdog = interval != 0 ? watchdog : nullptr;
+    ss->WatchdogUser = user;
+    ss->WatchdogInterval = interval;
+    ss->WatchdogCountdown = interval;
+}

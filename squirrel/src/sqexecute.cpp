@@ -45,11 +45,20 @@ static bool compareOp(SQVM *v, SQOpcode op, const SQObject &a, const SQObject &b
     }
 }
 
+// Runs at every backward jump, call and loop step: the only places where a
+// script can go on for ever.
 static void checkBudget(SQVM *v) {
     SQSharedState *ss = v->ss();
     if (ss->BudgetActive) {
         if (ss->InstructionBudget == 0) v->raiseError("instruction budget exhausted");
         ss->InstructionBudget--;
+    }
+    if (ss->Watchdog && --ss->WatchdogCountdown == 0) {
+        ss->WatchdogCountdown = ss->WatchdogInterval;
+        if (const SQChar *stop = ss->Watchdog(v, ss->WatchdogUser)) {
+            ss->WatchdogCountdown = 1; // asked again at the next check
+            v->raiseError("%s", stop);
+        }
     }
 }
 

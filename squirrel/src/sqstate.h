@@ -32,6 +32,10 @@ struct SQSharedState {
     bool NotifyAllExceptions = false;
     SQUnsignedInteger InstructionBudget = 0; // 0: unlimited
     bool BudgetActive = false;
+    SQWATCHDOG Watchdog = nullptr;      // see sq_setwatchdog
+    SQUserPointer WatchdogUser = nullptr;
+    SQUnsignedInteger WatchdogInterval = 0;
+    SQUnsignedInteger WatchdogCountdown = 0; // checks left before the watchdog is asked
     std::vector<char> Scratch;
     bool Closing = false;
     // Interpreter and native-call invocations nested on the C stack, summed

@@ -60,7 +60,7 @@ void CTDActionChangeSceneNodePosition::execute(scene::ISceneNode* current, const
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodePosition");
+		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodePosition", MissingTargetReported);
 		return;
 	}
 	const core::vector3df p = node->getPosition();

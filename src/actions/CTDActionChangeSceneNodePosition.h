@@ -58,6 +58,11 @@ protected:
 	//! The relative node's position plus Vector, or fallback without one.
 	irr::core::vector3df relativePosition(irr::scene::ISceneNode* current, const STDActionContext& context,
 		const irr::core::vector3df& fallback) const;
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

@@ -46,7 +46,7 @@ void CTDActionChangeSceneNodeRotation::execute(scene::ISceneNode* current, const
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeRotation");
+		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeRotation", MissingTargetReported);
 		return;
 	}
 	const core::vector3df r = node->getRotation();

@@ -40,6 +40,11 @@ public:
 	bool RotateAnimated = false;
 	//! Milliseconds of virtual time an animated turn takes.
 	irr::s32 TimeMs = 1000;
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

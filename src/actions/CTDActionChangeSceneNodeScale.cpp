@@ -42,7 +42,7 @@ void CTDActionChangeSceneNodeScale::execute(scene::ISceneNode* current, const ST
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeScale");
+		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeScale", MissingTargetReported);
 		return;
 	}
 	if (ScaleMode == ESM_ABSOLUTE)

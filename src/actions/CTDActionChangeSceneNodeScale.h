@@ -36,6 +36,11 @@ public:
 	irr::s32 ScaleMode = ESM_ABSOLUTE;
 	CTDTargetNode Target;
 	irr::core::vector3df Vector;
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

@@ -54,7 +54,7 @@ void CTDActionChangeSceneNodeTexture::execute(scene::ISceneNode* current, const 
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeTexture");
+		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeTexture", MissingTargetReported);
 		return;
 	}
 	if (u32(node->getType()) == u32(EVNT_2D_OVERLAY))

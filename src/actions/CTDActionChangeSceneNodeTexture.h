@@ -46,6 +46,9 @@ public:
 
 private:
 	irr::video::ITexture* Texture = nullptr;
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

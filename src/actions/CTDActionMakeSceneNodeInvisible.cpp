@@ -43,7 +43,7 @@ void CTDActionMakeSceneNodeInvisible::execute(scene::ISceneNode* current, const 
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "MakeSceneNodeInvisible");
+		CTDNodeChecks::reportMissingTarget(context, "MakeSceneNodeInvisible", MissingTargetReported);
 		return;
 	}
 	switch (VisibilityChange)

@@ -34,6 +34,11 @@ public:
 
 	irr::s32 VisibilityChange = EVC_TOGGLE;
 	CTDTargetNode Target;
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

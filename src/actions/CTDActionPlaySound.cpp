@@ -23,11 +23,12 @@ namespace
 const c8 RelativeFlagAttribute[] = "Relative to Scene Node";
 const c8 RelativeNodeAttribute[] = "Relative to which SceneNode";
 
-void logFailure(const STDActionContext& context, const core::stringc& fileName)
+void logFailure(const STDActionContext& context, const core::stringc& fileName, bool& reported)
 {
 	IrrlichtDevice* device = context.Services ? context.Services->getDevice() : nullptr;
-	if (!device || !device->getLogger())
+	if (!device || !device->getLogger() || reported)
 		return;
+	reported = true;
 	const core::stringc line = core::stringc("Could not play the sound ") + fileName;
 	device->getLogger()->log(line.c_str(), ELL_WARNING);
 }
@@ -83,7 +84,7 @@ void CTDActionPlaySound::execute(scene::ISceneNode* current, const STDActionCont
 	}
 	if (!sound)
 	{
-		logFailure(context, SoundFileName);
+		logFailure(context, SoundFileName, FailureReported);
 		return;
 	}
 	sound->setVolume(Volume);

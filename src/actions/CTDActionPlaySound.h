@@ -30,7 +30,7 @@ public:
 
 	//! Plays over the context's sound engine. Nothing without a current node,
 	//! scene manager, sound engine or file name; a file the engine cannot
-	//! play is logged through the services' device.
+	//! play is logged through the services' device, the first time only.
 	void execute(irr::scene::ISceneNode* current, const STDActionContext& context) override;
 
 	//! "SoundFileName", "Looped", "Volume" (a percentage), "PlayAs2D", and
@@ -60,6 +60,8 @@ public:
 
 private:
 	audrel::ISoundEngine* SoundEngine;
+	//! A sound that cannot be played is reported at its first firing only.
+	bool FailureReported = false;
 };
 
 } // namespace tandril

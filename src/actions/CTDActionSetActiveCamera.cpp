@@ -37,7 +37,7 @@ void CTDActionSetActiveCamera::execute(scene::ISceneNode* current, const STDActi
 	scene::ISceneNode* node = manager->getSceneNodeFromId(CameraId, manager->getRootSceneNode());
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "SetActiveCamera");
+		CTDNodeChecks::reportMissingTarget(context, "SetActiveCamera", MissingTargetReported);
 		return;
 	}
 	scene::ICameraSceneNode* camera = CTDNodeChecks::asCamera(node);

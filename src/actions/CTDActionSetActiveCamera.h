@@ -27,6 +27,11 @@ public:
 
 	//! -1 for none.
 	irr::s32 CameraId = -1;
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

@@ -35,7 +35,7 @@ void CTDActionSetCameraTarget::execute(scene::ISceneNode* current, const STDActi
 	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
 	if (!node)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "SetCameraTarget");
+		CTDNodeChecks::reportMissingTarget(context, "SetCameraTarget", MissingTargetReported);
 		return;
 	}
 	scene::ICameraSceneNode* camera = CTDNodeChecks::asCamera(node);

@@ -50,7 +50,7 @@ void CTDActionSetSceneNodeAnimation::execute(scene::ISceneNode* current, const S
 	scene::ISceneNode* found = Target.resolve(current, context.SceneManager);
 	if (!found)
 	{
-		CTDNodeChecks::reportMissingTarget(context, "SetSceneNodeAnimation");
+		CTDNodeChecks::reportMissingTarget(context, "SetSceneNodeAnimation", MissingTargetReported);
 		return;
 	}
 	scene::IAnimatedMeshSceneNode* node = CTDNodeChecks::asAnimatedMesh(found);

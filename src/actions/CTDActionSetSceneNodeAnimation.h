@@ -30,6 +30,11 @@ public:
 	CTDTargetNode Target;
 	bool Loop = false;
 	irr::core::stringc AnimationName = "All";
+
+private:
+	//! A missing target is reported at the first firing only: a timer firing
+	//! every few hundred milliseconds would fill the console.
+	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

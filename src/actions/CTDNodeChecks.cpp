@@ -34,12 +34,13 @@ scene::IAnimatedMeshSceneNode* CTDNodeChecks::asAnimatedMesh(scene::ISceneNode* 
 	return dynamic_cast<scene::IAnimatedMeshSceneNode*>(node);
 }
 
-void CTDNodeChecks::reportMissingTarget(const STDActionContext& context, const c8* action)
+void CTDNodeChecks::reportMissingTarget(const STDActionContext& context, const c8* action, bool& reported)
 {
 	IrrlichtDevice* device = context.Services ? context.Services->getDevice() : nullptr;
 	ILogger* logger = device ? device->getLogger() : nullptr;
-	if (!logger)
+	if (!logger || reported)
 		return;
+	reported = true;
 	const core::stringc text = core::stringc("Action \"") + action + "\" found no node to act on";
 	logger->log(text.c_str(), ELL_WARNING);
 }

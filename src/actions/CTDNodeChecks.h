@@ -31,8 +31,9 @@ public:
 	static irr::scene::IAnimatedMeshSceneNode* asAnimatedMesh(irr::scene::ISceneNode* node);
 
 	//! A warning in the engine log that action found no node to act on, so
-	//! an author sees why nothing happened; silent without a logger.
-	static void reportMissingTarget(const STDActionContext& context, const irr::c8* action);
+	//! an author sees why nothing happened; given only while reported is
+	//! false, which it then becomes. Silent without a logger.
+	static void reportMissingTarget(const STDActionContext& context, const irr::c8* action, bool& reported);
 };
 
 } // namespace tandril

@@ -106,7 +106,7 @@ void CTDActionShoot::execute(scene::ISceneNode* current, const STDActionContext&
 	scene::ISceneNode* shooter = nullptr;
 	if (!chooseLine(current, manager, actors, line, shooter))
 		return;
-	line.end = line.start + direction(line) * WeaponRange;
+	line.end = line.start + direction(line) * getShotRange();
 	shortenAtWorld(actors, line);
 
 	if (Bullet == EB_NODE_CLONE)
@@ -143,7 +143,10 @@ void CTDActionShoot::fireBullet(scene::ISceneManager* manager, const core::line3
 	f32 speed = std::fabs(BulletSpeed);
 	if (!(speed >= 0.000001f))
 		speed = 1.f;
-	const f64 time = std::min(f64(f32(line.getLength()) / speed), 2147483647.0);
+	// A line too long for a float (from a node far out) flies for as long
+	// as the clock reaches.
+	const f64 flight = f64(f32(line.getLength()) / speed);
+	const f64 time = std::isnan(flight) ? 0.0 : std::min(flight, 2147483647.0);
 	CVornAnimatorFlyStraight* flyer = new CVornAnimatorFlyStraight(manager, line.start, line.end,
 		u32(time), false, CVornAnimatorFlyStraight::getVirtualTime(manager));
 	flyer->setRemoveWhenFinished(true);
@@ -154,6 +157,13 @@ void CTDActionShoot::fireBullet(scene::ISceneManager* manager, const core::line3
 	hit->drop();
 	bullet->addAnimator(flyer);
 	flyer->drop();
+}
+
+f32 CTDActionShoot::getShotRange() const
+{
+	if (std::isnan(WeaponRange))
+		return 0.f;
+	return core::clamp(WeaponRange, -MaxRange, MaxRange);
 }
 
 bool CTDActionShoot::chooseLine(scene::ISceneNode* current, scene::ISceneManager* manager,
@@ -168,7 +178,7 @@ bool CTDActionShoot::chooseLine(scene::ISceneNode* current, scene::ISceneManager
 		if (ShootToCameraTarget && camera)
 		{
 			core::line3df ray(camera->getAbsolutePosition(), camera->getAbsolutePosition());
-			ray.end = ray.start + direction(core::line3df(camera->getAbsolutePosition(), camera->getTarget())) * WeaponRange;
+			ray.end = ray.start + direction(core::line3df(camera->getAbsolutePosition(), camera->getTarget())) * getShotRange();
 			shortenAtWorld(actors, ray);
 			f32 distance = 0.f;
 			if (findHit(manager, actors, ray, from, distance))
@@ -212,7 +222,7 @@ void CTDActionShoot::shortenAtWorld(const core::array<scene::ISceneNode*>& actor
 	if (!world)
 		return;
 	const f32 wall = CVornAnimatorOnClick::getWorldOcclusionDistance(line, world);
-	if (WeaponRange > wall)
+	if (getShotRange() > wall)
 		line.end = line.start + direction(line) * wall;
 }
 
@@ -220,7 +230,7 @@ scene::ISceneNode* CTDActionShoot::findHit(scene::ISceneManager* manager,
 	const core::array<scene::ISceneNode*>& actors, const core::line3df& line, const scene::ISceneNode* shooter,
 	f32& outDistance) const
 {
-	f32 best = WeaponRange;
+	f32 best = getShotRange();
 	scene::ISceneNode* result = nullptr;
 	for (u32 i = 0; i < actors.size(); ++i)
 	{

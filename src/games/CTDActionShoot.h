@@ -64,6 +64,12 @@ public:
 	const irr::core::vector3df& getAdditionalShootRotation() const { return AdditionalShootRotation; }
 	void setAdditionalShootRotation(const irr::core::vector3df& r) { AdditionalShootRotation = r; }
 
+	//! The longest shot: a larger or infinite WeaponRange shoots this far.
+	static constexpr irr::f32 MaxRange = 1.0e9f;
+	//! WeaponRange as a shot uses it: within MaxRange either way, 0 for not
+	//! a number. The setting itself is kept as given.
+	irr::f32 getShotRange() const;
+
 private:
 	//! The shot line and the node it must not hit; false when there is no
 	//! line (no camera where one is needed).

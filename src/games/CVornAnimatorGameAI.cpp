@@ -8,6 +8,7 @@
 #include "nodes/EVornNodeType.h"
 #include "scene/CVornAnimatorLookup.h"
 #include "scene/CVornCollision.h"
+#include "scene/CVornSceneManagerExtension.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <IAnimatedMeshSceneNode.h>
@@ -410,7 +411,10 @@ void CVornAnimatorGameAI::takeDamage(s32 amount, scene::ISceneNode* node)
 
 u32 CVornAnimatorGameAI::nextRandom()
 {
-	return u32(Random() % 1000);
+	// The scene's sequence: every actor drawing from a generator of its own,
+	// started alike, would patrol in step with the others.
+	CVornSceneManagerExtension* extension = CVornSceneManagerExtension::get(SceneManager);
+	return u32((extension ? extension->getRandom()() : Random()) % 1000);
 }
 
 void CVornAnimatorGameAI::run(const CVornActionListField& list, scene::ISceneNode* current)

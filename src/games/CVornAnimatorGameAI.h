@@ -162,7 +162,8 @@ private:
 	void turnTowards(irr::u32 elapsed, const irr::core::vector3df& goal, irr::s32 turnTime);
 	void searchBelow(irr::scene::ISceneNode* node, const irr::core::vector3df& pos, irr::f32& best,
 		irr::scene::ISceneNode*& result) const;
-	//! The next value of the actor's own random sequence, 0 to 999.
+	//! The next value of the scene's random sequence, 0 to 999 (of the
+	//! actor's own without a scene extension).
 	irr::u32 nextRandom();
 	//! Runs a list with current as current node; forgets the node when the
 	//! list removed it from the scene. Callers hold a reference to this

@@ -12,6 +12,7 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+#include <cmath>
 #include <new>
 
 using namespace irr;
@@ -48,10 +49,23 @@ void takeTexture(video::ITexture*& member, video::ITexture* texture)
 	member = texture;
 }
 
+// Far outside any screen, yet small enough that corners and sizes added up
+// (here and in the engine's drawing) stay ints: a document or a script may
+// ask for any position.
+const f64 PixelLimit = f64(1 << 24);
+
+//! A screen coordinate from any number: clamped, 0 for not a number.
+s32 toPixel(f64 value)
+{
+	if (std::isnan(value))
+		return 0;
+	return s32(core::clamp(value, -PixelLimit, PixelLimit));
+}
+
 core::rect<s32> scaledRect(const core::rect<s32>& r, const core::vector2df& ratio)
 {
-	return core::rect<s32>(s32(f32(r.UpperLeftCorner.X) * ratio.X), s32(f32(r.UpperLeftCorner.Y) * ratio.Y),
-		s32(f32(r.LowerRightCorner.X) * ratio.X), s32(f32(r.LowerRightCorner.Y) * ratio.Y));
+	return core::rect<s32>(toPixel(f64(r.UpperLeftCorner.X) * ratio.X), toPixel(f64(r.UpperLeftCorner.Y) * ratio.Y),
+		toPixel(f64(r.LowerRightCorner.X) * ratio.X), toPixel(f64(r.LowerRightCorner.Y) * ratio.Y));
 }
 
 } // namespace
@@ -200,8 +214,8 @@ core::vector2df CVorn2DOverlayNode::getScreenRatio() const
 
 core::rect<s32> CVorn2DOverlayNode::getScreenRect(bool scaled) const
 {
-	s32 x = PixelRect[0], y = PixelRect[1];
-	s32 w = PixelRect[2], h = PixelRect[3];
+	s32 x = toPixel(PixelRect[0]), y = toPixel(PixelRect[1]);
+	s32 w = toPixel(PixelRect[2]), h = toPixel(PixelRect[3]);
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	s32 vw = 0, vh = 0;
 	if (driver)
@@ -211,18 +225,18 @@ core::rect<s32> CVorn2DOverlayNode::getScreenRect(bool scaled) const
 	}
 	if (!PixelMode)
 	{
-		x = s32(RelativeRect[0] * f32(vw));
-		y = s32(RelativeRect[1] * f32(vh));
-		w = s32(RelativeRect[2] * f32(vw));
-		h = s32(RelativeRect[3] * f32(vh));
+		x = toPixel(f64(RelativeRect[0]) * vw);
+		y = toPixel(f64(RelativeRect[1]) * vh);
+		w = toPixel(f64(RelativeRect[2]) * vw);
+		h = toPixel(f64(RelativeRect[3]) * vh);
 	}
 	if (scaled && vw != 0 && vh != 0)
 	{
 		const core::vector2df ratio = getScreenRatio();
-		x = s32(f32(x) * ratio.X);
-		w = s32(f32(w) * ratio.X);
-		y = s32(f32(y) * ratio.Y);
-		h = s32(f32(h) * ratio.Y);
+		x = toPixel(f64(x) * ratio.X);
+		w = toPixel(f64(w) * ratio.X);
+		y = toPixel(f64(y) * ratio.Y);
+		h = toPixel(f64(h) * ratio.Y);
 	}
 	return core::rect<s32>(x, y, x + w, y + h);
 }
@@ -240,8 +254,8 @@ bool CVorn2DOverlayNode::isHovered(const core::rect<s32>& area) const
 		return false;
 	const core::dimension2du screen = SceneManager->getVideoDriver()->getScreenSize();
 	const core::position2df relative = CursorControl->getRelativePosition();
-	const s32 x = s32(f32(screen.Width) * relative.X);
-	const s32 y = s32(f32(screen.Height) * relative.Y);
+	const s32 x = toPixel(f64(screen.Width) * relative.X);
+	const s32 y = toPixel(f64(screen.Height) * relative.Y);
 	return area.UpperLeftCorner.X <= x && x <= area.LowerRightCorner.X && area.UpperLeftCorner.Y <= y &&
 		y <= area.LowerRightCorner.Y;
 }
@@ -261,7 +275,7 @@ core::rect<s32> CVorn2DOverlayNode::fitKeepingAspect(const core::dimension2du& s
 		height *= shrink;
 	}
 	return core::rect<s32>(area.UpperLeftCorner,
-		area.UpperLeftCorner + core::position2di(s32(width), s32(height)));
+		area.UpperLeftCorner + core::position2di(toPixel(width), toPixel(height)));
 }
 
 void CVorn2DOverlayNode::OnRegisterSceneNode()

@@ -124,21 +124,31 @@ bool CVornAnimatedMeshSceneNode::setFrameLoop(s32 begin, s32 end)
 
 void CVornAnimatedMeshSceneNode::setCurrentFrame(f32 frame)
 {
-	CurrentFrameNr = core::clamp(frame, f32(StartFrame), f32(EndFrame));
-	// A speed of 0 shows the frame without moving: nothing to offset.
-	const f32 offset = FramesPerSecond != 0.f ? (CurrentFrameNr - f32(StartFrame)) / FramesPerSecond : 0.f;
-	BeginFrameTime = now() - u32(s32(offset));
+	CurrentFrameNr = std::isfinite(frame) ? core::clamp(frame, f32(StartFrame), f32(EndFrame)) : f32(StartFrame);
+	// A speed of 0 shows the frame without moving: nothing to offset. A tiny
+	// speed puts the start as far back as the clock reaches.
+	const f32 offset = isMoving() ? (CurrentFrameNr - f32(StartFrame)) / FramesPerSecond : 0.f;
+	BeginFrameTime = now() - u32(s32(core::clamp(f64(offset), -2147483647.0, 2147483647.0)));
+}
+
+bool CVornAnimatedMeshSceneNode::isMoving() const
+{
+	// A speed that is not a finite number (a document's, say) stands still.
+	return FramesPerSecond != 0.f && std::isfinite(FramesPerSecond);
 }
 
 f32 CVornAnimatedMeshSceneNode::frameAt(u32 timeMs)
 {
-	if (StartFrame == EndFrame || FramesPerSecond == 0.f)
+	if (StartFrame == EndFrame || !isMoving())
 		return f32(StartFrame);
 
 	const u32 elapsed = timeMs - BeginFrameTime;
 	if (Looping)
 	{
-		const u32 length = u32(std::abs(s32(f32(EndFrame - StartFrame) / FramesPerSecond)));
+		// Truncated to whole milliseconds; a loop longer than the clock's
+		// range lasts as long as the range.
+		const f32 span = std::fabs(f32(EndFrame - StartFrame) / FramesPerSecond);
+		const u32 length = span >= 4294967296.f ? 0xFFFFFFFFu : u32(span);
 		if (length == 0)
 			return f32(StartFrame);
 		const u32 d = elapsed % length;
@@ -205,6 +215,16 @@ scene::IMesh* CVornAnimatedMeshSceneNode::currentFrameMesh()
 {
 	if (!Mesh)
 		return 0;
+	if (Mesh->getMeshType() == scene::EAMT_SKINNED)
+	{
+		// Joints at the fractional frame, as the engine's own node poses
+		// them: a slow animation moves at every frame drawn, not only when
+		// it reaches the next whole frame. Frame -1 asks for the mesh as posed.
+		scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(Mesh);
+		skinned->animateMesh(CurrentFrameNr, 1.f);
+		skinned->skinMesh();
+		return Mesh->getMesh(-1);
+	}
 	return Mesh->getMesh(s32(CurrentFrameNr), 255, StartFrame, EndFrame);
 }
 
@@ -262,7 +282,9 @@ scene::ESCENE_NODE_TYPE CVornAnimatedMeshSceneNode::getType() const
 
 void CVornAnimatedMeshSceneNode::setAnimationSpeed(f32 framesPerSecond)
 {
-	FramesPerSecond = framesPerSecond;
+	// Not a number or infinite (from a script, say): refused, the speed stays.
+	if (std::isfinite(framesPerSecond))
+		FramesPerSecond = framesPerSecond;
 }
 
 f32 CVornAnimatedMeshSceneNode::getAnimationSpeed() const
@@ -461,7 +483,7 @@ void CVornAnimatedMeshSceneNode::deserializeAttributes(io::IAttributes* in, io::
 	if (in->existsAttribute("Looping"))
 		Looping = in->getAttributeAsBool("Looping");
 	if (in->existsAttribute("FramesPerSecond"))
-		FramesPerSecond = in->getAttributeAsFloat("FramesPerSecond") * 0.001f;
+		setAnimationSpeed(in->getAttributeAsFloat("FramesPerSecond") * 0.001f);
 	if (!in->existsAttribute("Animation"))
 		return;
 

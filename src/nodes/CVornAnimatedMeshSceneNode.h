@@ -101,6 +101,8 @@ private:
 	irr::u32 now() const;
 	//! The frame at timeMs; tells the callback when a single run is over.
 	irr::f32 frameAt(irr::u32 timeMs);
+	//! A speed other than 0 that is a finite number.
+	bool isMoving() const;
 	//! The mesh for the current frame (skinned meshes animate their joints).
 	irr::scene::IMesh* currentFrameMesh();
 	bool isTransparent(const irr::video::SMaterial& material) const;

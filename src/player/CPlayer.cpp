@@ -4,6 +4,7 @@
 #include "document/CVornDocument.h"
 #include "platform/CDeviceClock.h"
 #include "platform/CIrrlichtDeviceFactory.h"
+#include "platform/CRegularFile.h"
 #include "player/CDeviceCreator.h"
 #include "document/CVornScene.h"
 #include "player/CPlayerScriptNatives.h"
@@ -14,6 +15,8 @@
 #include <audrel/audrel.h>
 #include <irrlicht.h>
 
+#include <string>
+#include <vector>
 
 using namespace irr;
 
@@ -100,7 +103,12 @@ CPlayer::CPlayer(const SPresentation& presentation, bool debugMode, bool windowe
 	CloseOnEscape = true;
 	updateWindowCaption(false);
 
-	ScriptEngine = new CSquirrelScriptEngine(Device, SoundEngine, true, true);
+	CSquirrelScriptEngine* scriptEngine = new CSquirrelScriptEngine(Device, SoundEngine, true, true);
+	IClock* scriptClock = environment.ScriptClock ? environment.ScriptClock : new CDeviceClock(Device);
+	scriptEngine->setCallTimeLimit(scriptClock, environment.ScriptTimeLimit);
+	if (!environment.ScriptClock)
+		scriptClock->drop();
+	ScriptEngine = scriptEngine;
 	CPlayerScriptNatives::registerOn(*ScriptEngine, *this);
 
 	activateScene(Document->getStartScene());
@@ -269,24 +277,22 @@ void CPlayer::applyScriptFile(const char* scriptPath)
 {
 	if (!scriptPath || !*scriptPath)
 		return;
-	io::IReadFile* file = io::createReadFile(scriptPath);
-	if (!file)
+	// Only a regular file: a FIFO named here would hold the player at its start.
+	std::vector<c8> text;
+	std::string reason;
+	if (CRegularFile::read(scriptPath, text, reason) != CRegularFile::ERF_READ)
 	{
 		core::stringw line(L"Warning: could not open script file ");
 		line += widen(scriptPath);
+		if (!reason.empty())
+			line += widen((": " + reason).c_str());
 		printToConsole(line.c_str());
 		return;
 	}
-	const long length = file->getSize();
-	if (length > 0)
-	{
-		core::array<c8> text(u32(length) + 1);
-		text.set_used(u32(length) + 1);
-		const s32 read = file->read(text.pointer(), u32(length));
-		text[u32(read > 0 ? read : 0)] = 0;
-		Document->setGlobalScript(text.const_pointer());
-	}
-	file->drop();
+	if (text.empty())
+		return;
+	text.push_back(0);
+	Document->setGlobalScript(text.data());
 }
 
 void CPlayer::run()

@@ -65,6 +65,14 @@ struct SPlayerEnvironment
 	//! Null: the sound service's factory is asked for an engine. An engine
 	//! given here is used instead (the player takes a reference).
 	audrel::ISoundEngine* SoundEngine = nullptr;
+	//! How long one call into the script (the global script, a handler) may
+	//! run, in milliseconds; 0: no bound.
+	irr::u32 ScriptTimeLimit = DefaultScriptTimeLimit;
+	//! Null: the system's clock. The real time of this clock measures script
+	//! calls; the clock above cannot, as a manual one stands still meanwhile.
+	IClock* ScriptClock = nullptr;
+
+	static constexpr irr::u32 DefaultScriptTimeLimit = 5000;
 };
 
 //! The application: opens the window the presentation's settings ask for,

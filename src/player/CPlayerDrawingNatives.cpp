@@ -42,7 +42,7 @@ void drawTexture(SQVM* vm, bool useAlpha)
 	video::IVideoDriver* driver = drawingDriver(call);
 	if (!driver)
 		return;
-	video::ITexture* texture = driver->getTexture(call.arguments().getText(0));
+	video::ITexture* texture = call.texture(call.arguments().getText(0));
 	if (!texture)
 		return;
 	const core::dimension2d<u32> size = texture->getOriginalSize();

@@ -5,6 +5,8 @@
 #include <SColor.h>
 #include <irrArray.h>
 
+#include <random>
+
 namespace irr
 {
 struct SEvent;
@@ -62,6 +64,11 @@ public:
 	//! behaviours in registration order; true when one consumed it.
 	bool postEventFromUser(const irr::SEvent& event);
 
+	//! The scene's one random sequence, drawn from by everything in it that
+	//! acts at random (actors choosing where to patrol), so that such nodes
+	//! do not move in step. It starts the same in every run: a run repeats.
+	std::minstd_rand& getRandom() { return Random; }
+
 	//! The virtual time of the first drawAll, 0 before it.
 	irr::u32 getSceneStartTime() const { return SceneStartTime; }
 
@@ -97,6 +104,7 @@ private:
 	irr::u32 SceneStartTime = 0;
 	bool HasDrawn = false;
 	irr::core::array<irr::scene::ISceneNode*> OverlayNodes;
+	std::minstd_rand Random;
 };
 
 } // namespace tandril

@@ -97,7 +97,12 @@ int setSceneNodeMaterialProperty(SQVM* vm)
 	const s32 index = attributes->findAttribute(name.c_str());
 	if (index >= 0)
 	{
-		attributes->setAttribute(index, call.arguments().getText(3));
+		// A texture is loaded here, where a file that is not a regular one
+		// is refused; any other kind parses the text.
+		if (attributes->getAttributeType(index) == io::EAT_TEXTURE)
+			attributes->setAttribute(index, call.texture(call.arguments().getText(3)));
+		else
+			attributes->setAttribute(index, call.arguments().getText(3));
 		driver->fillMaterialStructureFromAttributes(material, attributes);
 	}
 	attributes->drop();
@@ -115,8 +120,7 @@ int loadTexture(SQVM* vm)
 		call.engine()->pushBool(false);
 		return 1;
 	}
-	video::IVideoDriver* driver = call.engine()->getDevice()->getVideoDriver();
-	call.engine()->pushBool(driver && driver->getTexture(call.arguments().getText(0)));
+	call.engine()->pushBool(call.texture(call.arguments().getText(0)) != nullptr);
 	return 1;
 }
 

@@ -9,6 +9,10 @@ namespace irr::scene
 class ISceneManager;
 class ISceneNode;
 } // namespace irr::scene
+namespace irr::video
+{
+class ITexture;
+}
 
 namespace tandril
 {
@@ -27,6 +31,11 @@ public:
 
 	//! The node argument at index when it lives under manager's root; else null.
 	irr::scene::ISceneNode* node(irr::scene::ISceneManager* manager, irr::u32 index);
+
+	//! The texture of that file name: the driver's, else loaded from the
+	//! file, which on disk must be a regular file (a FIFO would block the
+	//! player); null otherwise. A refused file is logged once per name.
+	irr::video::ITexture* texture(const irr::c8* name);
 
 	//! A line in the engine's log at information level.
 	void log(const irr::c8* text, const irr::c8* hint = nullptr) const;

@@ -1,6 +1,5 @@
 #include "script/CScriptNodeHandle.h"
 
-#include <ILogger.h>
 #include <ISceneManager.h>
 #include <ISceneNode.h>
 
@@ -32,14 +31,11 @@ scene::ISceneNode* findInTree(scene::ISceneNode* root, const void* handle)
 
 } // namespace
 
-scene::ISceneNode* CScriptNodeHandle::resolve(scene::ISceneManager* manager, void* handle, ILogger* logger)
+scene::ISceneNode* CScriptNodeHandle::resolve(scene::ISceneManager* manager, void* handle)
 {
-	if (!handle)
+	if (!handle || !manager || !manager->getRootSceneNode())
 		return nullptr;
-	scene::ISceneNode* node = manager && manager->getRootSceneNode() ? findInTree(manager->getRootSceneNode(), handle) : nullptr;
-	if (!node && logger)
-		logger->log(StaleMessage, ELL_INFORMATION);
-	return node;
+	return findInTree(manager->getRootSceneNode(), handle);
 }
 
 } // namespace tandril

@@ -1,15 +1,11 @@
 #ifndef TANDRIL_SCRIPT_CSCRIPTNODEHANDLE_H
 #define TANDRIL_SCRIPT_CSCRIPTNODEHANDLE_H
 
-namespace irr
-{
-class ILogger;
-namespace scene
+namespace irr::scene
 {
 class ISceneManager;
 class ISceneNode;
-} // namespace scene
-} // namespace irr
+} // namespace irr::scene
 
 namespace tandril
 {
@@ -20,12 +16,11 @@ class CScriptNodeHandle
 {
 public:
 	//! The node at that address when it is the root of the manager or one of
-	//! its descendants, compared by address only; otherwise null. A non-zero
-	//! address that is not found (a removed node, another scene's node) is
-	//! logged through logger, when given.
-	static irr::scene::ISceneNode* resolve(irr::scene::ISceneManager* manager, void* handle, irr::ILogger* logger);
+	//! its descendants, compared by address only; otherwise null.
+	static irr::scene::ISceneNode* resolve(irr::scene::ISceneManager* manager, void* handle);
 
-	//! The line logged for a handle that is not found.
+	//! The line logged, once per run, for a non-zero handle that is not found
+	//! (a removed node, another scene's node).
 	static constexpr const char* StaleMessage = "Script node handle is not in the current scene";
 };
 

@@ -79,6 +79,9 @@ int setSceneNodeProperty(SQVM* vm)
 	CScriptArguments& arguments = call.arguments();
 	if (properties->getAttributeType(index) == io::EAT_VECTOR3D && call.count() == 5)
 		properties->setAttribute(index, core::vector3df(arguments.getFloat(2), arguments.getFloat(3), arguments.getFloat(4)));
+	else if (properties->getAttributeType(index) == io::EAT_TEXTURE)
+		// Loaded here, where a file that is not a regular one is refused.
+		properties->setAttribute(index, call.texture(arguments.getText(2)));
 	else
 		properties->setAttribute(index, arguments.getText(2));
 	node->deserializeAttributes(properties, nullptr);

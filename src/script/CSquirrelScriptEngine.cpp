@@ -1,5 +1,7 @@
 #include "script/CSquirrelScriptEngine.h"
 
+#include "platform/CRegularFile.h"
+#include "platform/IClock.h"
 #include "script/CScriptEngineNatives.h"
 #include "script/CScriptVector3dClass.h"
 
@@ -90,6 +92,8 @@ CSquirrelScriptEngine::~CSquirrelScriptEngine()
 		SceneManager->drop();
 	if (SoundEngine)
 		SoundEngine->drop();
+	if (CallClock)
+		CallClock->drop();
 }
 
 CSquirrelScriptEngine* CSquirrelScriptEngine::fromVM(SQVM* vm)
@@ -153,7 +157,7 @@ bool CSquirrelScriptEngine::runText(const c8* code, u32 length, const c8* source
 		return false;
 	}
 	sq_pushroottable(VM);
-	if (SQ_FAILED(sq_call(VM, 1, SQFalse, SQTrue)))
+	if (!timedCall(1, false))
 	{
 		if (!Quiet)
 			logInformation(ExecutionFailed);
@@ -189,7 +193,23 @@ bool CSquirrelScriptEngine::executeFile(const c8* fileName)
 {
 	if (!Device || !fileName)
 		return false;
-	io::IReadFile* file = Device->getFileSystem()->createAndOpenFile(fileName);
+	// A file on disk is read only when it is a regular file; a name that is
+	// not on disk may still be in one of the file system's archives.
+	std::vector<c8> bytes;
+	std::string reason;
+	io::IReadFile* file = nullptr;
+	switch (CRegularFile::read(fileName, bytes, reason))
+	{
+	case CRegularFile::ERF_READ:
+		bytes.push_back(0);
+		return runText(bytes.data(), u32(std::strlen(bytes.data())), fileName);
+	case CRegularFile::ERF_REFUSED:
+		logInformation((std::string("Could not run the script file ") + fileName + ": " + reason).c_str());
+		return false;
+	case CRegularFile::ERF_MISSING:
+		file = Device->getFileSystem()->createAndOpenFile(fileName);
+		break;
+	}
 	if (!file)
 		return false;
 	const bool result = executeFile(file);
@@ -197,32 +217,89 @@ bool CSquirrelScriptEngine::executeFile(const c8* fileName)
 	return result;
 }
 
+void CSquirrelScriptEngine::setCallTimeLimit(IClock* clock, u32 milliseconds)
+{
+	if (clock)
+		clock->grab();
+	if (CallClock)
+		CallClock->drop();
+	CallClock = clock;
+	CallTimeLimit = clock ? milliseconds : 0;
+	sq_setwatchdog(VM, CallTimeLimit ? stopOverdueCall : nullptr, this, CallTimeLimit ? ChecksPerClockReading : 0);
+}
+
+const c8* CSquirrelScriptEngine::stopOverdueCall(SQVM*, void* engine)
+{
+	const CSquirrelScriptEngine* self = static_cast<const CSquirrelScriptEngine*>(engine);
+	if (self->CallDepth == 0 || self->CallClock->getRealTime() - self->CallStart < self->CallTimeLimit)
+		return nullptr;
+	return RanTooLong;
+}
+
+bool CSquirrelScriptEngine::timedCall(s32 parameters, bool returnValue)
+{
+	// Only the outermost call starts the clock: a native that calls back
+	// into the script runs within the time of the call that called it.
+	if (CallDepth++ == 0 && CallClock)
+		CallStart = CallClock->getRealTime();
+	const bool result = SQ_SUCCEEDED(sq_call(VM, parameters, returnValue ? SQTrue : SQFalse, SQTrue));
+	--CallDepth;
+	return result;
+}
+
+bool CSquirrelScriptEngine::isFirstReport(const std::string& key)
+{
+	return Reported.insert(key).second;
+}
+
 bool CSquirrelScriptEngine::callGlobal(const c8* name, const s32* argument)
 {
 	if (!name)
 		return false;
 	const SQInteger top = sq_gettop(VM);
+	const SQInteger given = argument ? 2 : 1;
 	sq_pushroottable(VM);
 	sq_pushstring(VM, name, -1);
+	if (SQ_FAILED(sq_get(VM, -2)))
+	{
+		sq_settop(VM, top);
+		return callThroughScript(name, argument);
+	}
+	SQInteger parameters = given;
+	SQInteger freeVariables = 0;
+	if (sq_gettype(VM, -1) == OT_CLOSURE)
+		sq_getclosureinfo(VM, -1, &parameters, &freeVariables);
+	if (parameters != given)
+	{
+		// Default or missing parameters: a count the function cannot take
+		// fails before it starts, which the handler would not see.
+		sq_settop(VM, top);
+		return callThroughScript(name, argument);
+	}
+	sq_pushroottable(VM);
+	if (argument)
+		sq_pushinteger(VM, *argument);
+	const bool result = timedCall(s32(given), true);
+	sq_settop(VM, top);
+	return result;
+}
+
+bool CSquirrelScriptEngine::callThroughScript(const c8* name, const s32* argument)
+{
+	// The call is made inside a small script named after the function, so
+	// that the run-time handler reports what fails (no such global, a wrong
+	// number of parameters) as it reports any failed call, naming it.
+	static const c8 Call[] =
+		"local f = ::getroottable().rawget(vargv[0]); return vargv.len() > 1 ? f(vargv[1]) : f();";
+	const SQInteger top = sq_gettop(VM);
 	bool result = false;
-	if (SQ_SUCCEEDED(sq_get(VM, -2)))
+	if (SQ_SUCCEEDED(sq_compilebuffer(VM, Call, SQInteger(sizeof Call - 1), name, SQFalse)))
 	{
 		sq_pushroottable(VM);
+		sq_pushstring(VM, name, -1);
 		if (argument)
 			sq_pushinteger(VM, *argument);
-		result = SQ_SUCCEEDED(sq_call(VM, argument ? 2 : 1, SQTrue, SQTrue));
-	}
-	else
-	{
-		// No such global: the lookup is repeated inside a script, so that the
-		// run-time handler reports it as it reports any failed call.
-		static const c8 Lookup[] = "::getroottable().rawget(vargv[0]);";
-		if (SQ_SUCCEEDED(sq_compilebuffer(VM, Lookup, SQInteger(sizeof Lookup - 1), name, SQFalse)))
-		{
-			sq_pushroottable(VM);
-			sq_pushstring(VM, name, -1);
-			sq_call(VM, 2, SQFalse, SQTrue);
-		}
+		result = timedCall(argument ? 3 : 2, false);
 	}
 	sq_settop(VM, top);
 	return result;
@@ -374,7 +451,7 @@ int CSquirrelScriptEngine::pushVector3d(f32 x, f32 y, f32 z)
 	sq_pushfloat(VM, x);
 	sq_pushfloat(VM, y);
 	sq_pushfloat(VM, z);
-	if (SQ_FAILED(sq_call(VM, 4, SQTrue, SQTrue)))
+	if (!timedCall(4, true))
 	{
 		sq_settop(VM, top);
 		return 0;

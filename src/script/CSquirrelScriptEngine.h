@@ -3,6 +3,9 @@
 
 #include "script/IScriptEngine.h"
 
+#include <set>
+#include <string>
+
 namespace audrel
 {
 class ISoundEngine;
@@ -10,6 +13,8 @@ class ISoundEngine;
 
 namespace tandril
 {
+
+class IClock;
 
 //! One Squirrel virtual machine with the standard libraries and, when asked,
 //! the vector3d class and the engine's own tdb functions.
@@ -55,6 +60,22 @@ public:
 	void setHost(void* host) override { Host = host; }
 	void* getHost() const override { return Host; }
 
+	//! Bounds each call into the script (a text run, a function called by
+	//! name) to milliseconds of the clock's real time, from the start of the
+	//! outermost call: past it the call ends with the script error
+	//! RanTooLong, reported as any run-time error. 0 or a null clock: no
+	//! bound. The engine takes a reference to the clock.
+	void setCallTimeLimit(IClock* clock, irr::u32 milliseconds);
+	irr::u32 getCallTimeLimit() const { return CallTimeLimit; }
+	//! The error text of a call that ran out of time.
+	static constexpr const irr::c8* RanTooLong = "script ran too long";
+	//! Backward jumps and calls between two readings of the clock.
+	static constexpr irr::u32 ChecksPerClockReading = 1024;
+
+	//! True the first time it is asked for key, false ever after: a warning
+	//! that a script can cause at every frame is given once per run.
+	bool isFirstReport(const std::string& key);
+
 	audrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
 	SQVM* getVM() const { return VM; }
 
@@ -64,6 +85,10 @@ public:
 private:
 	bool runText(const irr::c8* code, irr::u32 length, const irr::c8* sourceName);
 	bool callGlobal(const irr::c8* name, const irr::s32* argument);
+	bool callThroughScript(const irr::c8* name, const irr::s32* argument);
+	//! sq_call with the call time bound of the outermost call.
+	bool timedCall(irr::s32 parameters, bool returnValue);
+	static const irr::c8* stopOverdueCall(SQVM* vm, void* engine);
 	bool isVector3dInstance(irr::s32 index);
 	void logInformation(const irr::c8* text);
 
@@ -73,6 +98,11 @@ private:
 	SQVM* VM = nullptr;
 	void* Host = nullptr;
 	bool Quiet = false;
+	IClock* CallClock = nullptr;
+	irr::u32 CallTimeLimit = 0;
+	irr::u32 CallStart = 0;
+	irr::u32 CallDepth = 0;
+	std::set<std::string> Reported;
 };
 
 } // namespace tandril

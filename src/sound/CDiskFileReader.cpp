@@ -1,20 +1,35 @@
 #include "CDiskFileReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace audrel
 {
 
+namespace
+{
+
+#ifdef O_NONBLOCK
+const int NoWait = O_NONBLOCK;
+#else
+const int NoWait = 0;
+#endif
+
+} // namespace
+
 CDiskFileReader* CDiskFileReader::open(const std::string& fileName)
 {
-	std::FILE* file = std::fopen(fileName.c_str(), "rb");
-	if (!file)
+	// Opened without waiting (a FIFO would wait for a writer for good), then
+	// kept only when it is a regular file: directories and devices open too.
+	const int fd = ::open(fileName.c_str(), O_RDONLY | NoWait);
+	if (fd < 0)
 		return nullptr;
-	// Directories open fine with fopen on Linux; only regular files are sounds.
 	struct stat info;
-	if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+	std::FILE* file = nullptr;
+	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = fdopen(fd, "rb")))
 	{
-		std::fclose(file);
+		::close(fd);
 		return nullptr;
 	}
 	return new CDiskFileReader(file, static_cast<long long>(info.st_size), fileName);

@@ -406,7 +406,9 @@ TEST_F(FlowActionExecuteTest, ASoundThatCannotBePlayedIsLoggedAndNothingElseHapp
 	CTDActionPlaySound sound;
 	sound.SoundFileName = "broken.ogg";
 	sound.execute(Current, context());
-	ASSERT_EQ(Engine->Plays.size(), 1u);
+	// Tried at every firing, named at the first only.
+	sound.execute(Current, context());
+	ASSERT_EQ(Engine->Plays.size(), 2u);
 	ASSERT_EQ(Log.Lines.size(), 1u);
 	EXPECT_EQ(Log.Lines[0], "Could not play the sound broken.ogg");
 
@@ -418,7 +420,7 @@ TEST_F(FlowActionExecuteTest, ASoundThatCannotBePlayedIsLoggedAndNothingElseHapp
 	STDActionContext noEngine = context();
 	noEngine.SoundEngine = nullptr;
 	sound.execute(Current, noEngine);
-	EXPECT_EQ(Engine->Plays.size(), 1u);
+	EXPECT_EQ(Engine->Plays.size(), 2u);
 }
 
 TEST_F(FlowActionExecuteTest, StopSoundStopsEverySoundInModeZeroOnly)

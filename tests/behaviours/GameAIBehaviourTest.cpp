@@ -9,6 +9,8 @@
 #include "behaviours/CVornAnimatorFollowPath.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "nodes/CVornPathSceneNode.h"
+#include "platform/CManualClock.h"
+#include "scene/CVornSceneManagerExtension.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <irrlicht.h>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace irr;
 using namespace tandril;
@@ -299,6 +302,44 @@ TEST_F(GameAIBehaviourTest, PatrolPicksPointsAroundTheCentreOnlyInPatrolMode)
 		EXPECT_LE(std::abs(point.X - 10.f), 50.f);
 		EXPECT_LE(std::abs(point.Z - 20.f), 50.f);
 	}
+}
+
+//! Where two patrolling actors standing at the same place first walk to, in
+//! a new scene of their own.
+std::vector<core::vector3df> firstPatrolPoints(IrrlichtDevice* device, CManualClock* clock)
+{
+	scene::ISceneManager* manager = device->getSceneManager()->createNewSceneManager(false);
+	CVornSceneManagerExtension::attach(manager, clock);
+	std::vector<AI*> actors;
+	for (int i = 0; i < 2; ++i)
+	{
+		scene::ISceneNode* node = manager->addEmptySceneNode();
+		AI* ai = new AI(manager);
+		ai->setActivationRadius(0);
+		ai->setPatrolRadius(1000);
+		node->addAnimator(ai);
+		ai->drop();
+		actors.push_back(ai);
+	}
+	clock->advance(16);
+	manager->getRootSceneNode()->OnAnimate(clock->getVirtualTime());
+	std::vector<core::vector3df> points;
+	for (AI* ai : actors)
+	{
+		EXPECT_EQ(ai->getState(), AI::ES_MOVING);
+		points.push_back(ai->getMoveTarget());
+	}
+	manager->drop();
+	return points;
+}
+
+TEST_F(GameAIBehaviourTest, ActorsOfAScenePatrolApartAndEveryRunAlike)
+{
+	const std::vector<core::vector3df> first = firstPatrolPoints(Device, Clock);
+	ASSERT_EQ(first.size(), 2u);
+	EXPECT_NE(first[0], first[1]);
+	// A new scene (a second run of the document) starts its sequence anew.
+	EXPECT_EQ(firstPatrolPoints(Device, Clock), first);
 }
 
 TEST_F(GameAIBehaviourTest, DamageRunsTheHitListAndAKillTheDeathListOnceWithTheDieAnimation)

@@ -597,15 +597,24 @@ protected:
 	carve::CCarveServices* Services = nullptr;
 };
 
-TEST_F(MissingTargetTest, AnActionAimedAtANodeThatDoesNotExistDoesNothingAndSaysSo)
+TEST_F(MissingTargetTest, AnActionAimedAtANodeThatDoesNotExistDoesNothingAndSaysSoOnce)
 {
 	for (auto& action : everyAction(999))
 	{
 		SCOPED_TRACE(action->getType());
 		Log.Lines.clear();
-		action->execute(Current, withServices());
+		// A timer firing it again and again: one line, at the first firing.
+		for (int firing = 0; firing < 3; ++firing)
+			action->execute(Current, withServices());
 		ASSERT_EQ(Log.Lines.size(), 1u);
 		EXPECT_NE(Log.Lines[0].find("found no node to act on"), std::string::npos);
+		// A clone is an action of its own and says so once too.
+		Log.Lines.clear();
+		ITDAction* copy = action->clone();
+		copy->execute(Current, withServices());
+		copy->execute(Current, withServices());
+		copy->drop();
+		EXPECT_EQ(Log.Lines.size(), 1u);
 	}
 	EXPECT_TRUE(Control.Cameras.empty());
 }

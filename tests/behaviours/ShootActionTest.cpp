@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,54 @@ TEST_F(ShootActionTest, ABulletFliesAtItsSpeedAndHitsTheFirstActorItTouches)
 			EXPECT_EQ(actors[i]->getHealth(), c.Expected[i]) << i;
 		for (size_t i = 0; i < actors.size(); ++i)
 			Manager->getSceneNodeFromName(("actor" + std::to_string(i)).c_str())->remove();
+	}
+}
+
+TEST_F(ShootActionTest, RangesBeyondAnyNumberAreClampedForTheShot)
+{
+	// The camera at z -20 looks along +z at an actor at z 10.
+	scene::ISceneNode* original = addCube("bullet", {0, 100, 0}, 0.5f);
+	original->setID(77);
+	const f32 inf = std::numeric_limits<f32>::infinity();
+	struct SCase
+	{
+		const char* Name;
+		f32 Range;
+		f32 ShotRange;
+		s32 Health;
+		u32 FlightTime;
+	};
+	const SCase cases[] = {
+		{"infinity", inf, CTDActionShoot::MaxRange, 90, 2147483647u},
+		{"beyond the longest shot", 1e30f, CTDActionShoot::MaxRange, 90, 2147483647u},
+		{"minus infinity shoots backwards", -inf, -CTDActionShoot::MaxRange, 100, 2147483647u},
+		{"not a number", std::nanf(""), 0.f, 100, 0u},
+		{"in range", 1000.f, 1000.f, 90, 10000u},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		AI* target = actor("target", {0, 0, 10});
+		CTDActionShoot shoot;
+		shoot.setWeaponRange(c.Range);
+		EXPECT_EQ(shoot.getShotRange(), c.ShotRange);
+		fire(shoot);
+		EXPECT_EQ(target->getHealth(), c.Health);
+
+		shoot.setBullet(CTDActionShoot::EB_NODE_CLONE);
+		shoot.setBulletNodeId(77);
+		fire(shoot);
+		scene::ISceneNode* bullet = nullptr;
+		for (scene::ISceneNode* child : Manager->getRootSceneNode()->getChildren())
+			if (std::string(child->getName()).empty())
+				bullet = child;
+		ASSERT_NE(bullet, nullptr);
+		ASSERT_EQ(bullet->getAnimators().size(), 1u);
+		auto* flyer = dynamic_cast<CVornAnimatorFlyStraight*>(*bullet->getAnimators().begin());
+		ASSERT_NE(flyer, nullptr);
+		EXPECT_EQ(u32(flyer->getTimeForWay()), c.FlightTime);
+		bullet->remove();
+		Manager->getSceneNodeFromName("target")->remove();
 	}
 }
 

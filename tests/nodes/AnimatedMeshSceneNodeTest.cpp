@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 using namespace irr;
 using namespace tandril;
@@ -341,6 +343,99 @@ TEST_F(AnimatedMeshSceneNodeTest, CloneCopiesThePlayStateButNotTheCallback)
 	callback->drop();
 	node->drop();
 	parent->remove();
+}
+
+TEST_F(AnimatedMeshSceneNodeTest, SlowAnimationsPoseTheJointsAtTheFractionalFrame)
+{
+	// At 0.005 frames per millisecond a 60 Hz frame advances 0.08 frames:
+	// every frame drawn shows a new pose, not one in twelve.
+	CVornAnimatedMeshSceneNode* node = createNode(Mesh);
+	node->setAnimationSpeed(0.005f);
+	node->setFrameLoop(0, 29);
+	const u32 begin = node->getBeginFrameTime();
+	scene::ISkinnedMesh::SJoint* joint = Mesh->getAllJoints()[0];
+	std::vector<f32> heights;
+	for (u32 frame = 1; frame <= 12; ++frame)
+	{
+		node->OnAnimate(begin + frame * 16);
+		node->render();
+		heights.push_back(joint->LocalAnimatedMatrix.getTranslation().Y);
+		// The key at frame 30 lifts the joint by 4: in between, in proportion.
+		EXPECT_NEAR(heights.back(), 4.f * node->getFrameNr() / 30.f, 1e-4f) << frame;
+		if (heights.size() > 1)
+			EXPECT_GT(heights.back(), heights[heights.size() - 2]) << frame;
+	}
+
+	// A run at the same times poses the same: the pose follows the clock only.
+	CVornAnimatedMeshSceneNode* again = createNode(Mesh);
+	again->setAnimationSpeed(0.005f);
+	again->setFrameLoop(0, 29);
+	for (u32 frame = 1; frame <= 12; ++frame)
+	{
+		again->OnAnimate(again->getBeginFrameTime() + frame * 16);
+		again->render();
+		EXPECT_FLOAT_EQ(joint->LocalAnimatedMatrix.getTranslation().Y, heights[frame - 1]) << frame;
+	}
+	again->drop();
+	node->drop();
+}
+
+TEST_F(AnimatedMeshSceneNodeTest, SpeedsThatAreNotFiniteAreRefusedAndExtremeOnesStayInRange)
+{
+	const f32 nan = std::nanf("");
+	const f32 inf = std::numeric_limits<f32>::infinity();
+	struct SCase
+	{
+		const char* Name;
+		f32 Speed;
+		bool ByProperty;
+		bool Looping;
+		f32 KeptSpeed;
+	};
+	const SCase cases[] = {
+		{"not a number", nan, false, true, 0.025f},
+		{"infinity", inf, false, true, 0.025f},
+		{"minus infinity", -inf, false, false, 0.025f},
+		{"not a number as a property", nan, true, true, 0.025f},
+		{"infinity as a property", inf, true, false, 0.025f},
+		{"tiny", 1e-30f, false, true, 1e-30f},
+		{"tiny backwards", -1e-30f, false, true, -1e-30f},
+		{"tiny once", 1e-30f, false, false, 1e-30f},
+		{"huge", 3e38f, false, true, 3e38f},
+		{"huge backwards once", -3e38f, false, false, -3e38f},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		CVornAnimatedMeshSceneNode* node = createNode(Mesh);
+		node->setLoopMode(c.Looping);
+		node->setAnimationSpeed(0.025f);
+		node->setFrameLoop(0, 20);
+		if (c.ByProperty)
+		{
+			io::IAttributes* in = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
+			in->addFloat("FramesPerSecond", c.Speed);
+			node->deserializeAttributes(in);
+			in->drop();
+		}
+		else
+		{
+			node->setAnimationSpeed(c.Speed);
+		}
+		EXPECT_EQ(node->getAnimationSpeed(), c.KeptSpeed);
+		node->setCurrentFrame(10.f);
+		EXPECT_FLOAT_EQ(node->getFrameNr(), 10.f);
+		for (u32 after : {0u, 16u, 1000u, 4000000000u})
+		{
+			node->OnAnimate(node->getBeginFrameTime() + after);
+			const f32 frame = node->getFrameNr();
+			EXPECT_TRUE(std::isfinite(frame)) << after;
+			EXPECT_GE(frame, 0.f) << after;
+			EXPECT_LE(frame, 20.f) << after;
+		}
+		node->render();
+		node->drop();
+	}
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace irr;
 using namespace tandril;
 using tandril::test::CByteBuilder;
@@ -137,6 +140,48 @@ TEST_F(OverlayNodeTest, ScreenRectangleInBothModes)
 	EXPECT_TRUE(node->isPointInside(core::position2di(228, 164)));
 	EXPECT_FALSE(node->isPointInside(core::position2di(229, 120)));
 	node->drop();
+}
+
+TEST_F(OverlayNodeTest, RectanglesOutOfRangeAreClampedNotOverflowed)
+{
+	// Positions far off screen stay within 2^24 either way, so that corners
+	// and sizes added up are still ints; not a number is 0.
+	const s32 far = 1 << 24;
+	const f32 nan = std::nanf("");
+	const f32 inf = std::numeric_limits<f32>::infinity();
+	const struct
+	{
+		const char* Name;
+		bool Pixels;
+		s32 PixelRect[4];
+		f32 RelativeRect[4];
+		core::recti Expected;
+	} cases[] = {
+		{"largest x", true, {2147483647, 0, 10, 10}, {}, {far, 0, far + 10, 10}},
+		{"smallest x", true, {-2147483647 - 1, 5, 10, 10}, {}, {-far, 5, -far + 10, 15}},
+		{"largest size", true, {2147483647, 2147483647, 2147483647, 2147483647}, {}, {far, far, 2 * far, 2 * far}},
+		{"not a number, infinities, huge", false, {}, {nan, inf, 1e30f, -inf}, {0, far, far, 0}},
+	};
+	setViewport(800, 600);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		CVorn2DOverlayNode* node = makeOverlay();
+		node->PixelMode = c.Pixels;
+		for (int i = 0; i < 4; ++i)
+		{
+			node->PixelRect[i] = c.PixelRect[i];
+			node->RelativeRect[i] = c.RelativeRect[i];
+		}
+		node->DrawBackground = true;
+		node->setImage(addTexture(c.Name, 4, 4));
+		EXPECT_EQ(node->getScreenRect(false), c.Expected);
+		EXPECT_EQ(node->getScreenRect(true), c.Expected);
+		EXPECT_FALSE(node->isPointInside(core::position2di(400, 300)));
+		// Drawn without a fault: background, fitted image, text.
+		node->render();
+		node->drop();
+	}
 }
 
 TEST(OverlayFitTest, ImageKeepsItsProportionsFromTheTopLeft)

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,70 @@ TEST(ScriptedPresentationTest, HandlersMoveSwitchCountAndDraw)
 		EXPECT_EQ(image->getPixel(irr::u32(pixel.X), irr::u32(pixel.Y)).color | 0xFF000000, pixel.Color) << pixel.X << "," << pixel.Y;
 	image->drop();
 	device->drop();
+}
+
+TEST(ScriptedPresentationTest, ARunawayFrameHandlerEndsEachFrameAndThePresentationGoesOn)
+{
+	CTemporaryDirectory folder;
+	const Bytes quad = F::meshPayload({F::quad(1, 0, "")});
+	const Bytes room = F::root(F::join({
+		F::node("fcam", 1, "eye", {0, 0, -10}, {}, {1, 1, 1}, true, 0, F::cameraPayload({0, 0, 0}, true)),
+		F::node("fmsh", 2, "box", {}, {}, {1, 1, 1}, true, 0, quad),
+	}));
+	const Bytes bytes = F::document(0, F::settings("Runaway"), {F::scene3D("Room", 0xFF0000FF, {}, {}, room)},
+		"frames <- 0;\n"
+		"function onFrame() {\n"
+		"  frames++; tdbSetTandrilVariable(\"Frames\", frames);\n"
+		"  tdbDrawColoredRectangle(0xFF00FF00, 0, 200, 40, 240);\n"
+		"  while (true) {}\n"
+		"}\n"
+		"tdbRegisterOnFrameEvent(\"onFrame\");\n");
+	const std::string source = folder.write("runaway.vorn", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+	const std::string bin = std::string(TANDRIL_BINARY_DIR) + "/bin/";
+	CChildProcess run({bin + "tandril", "run", source, "--frames", "4", "--size", "320x240", "--script-timeout", "0.2",
+						  "--report", folder.file("report.json"), "--screenshot", folder.file("last.png")},
+		{"DISPLAY="});
+	ASSERT_EQ(run.wait(120000), 0);
+
+	// Each frame ended its handler after 0.2 s and was drawn to its end.
+	const nlohmann::json report = nlohmann::json::parse(std::ifstream(folder.file("report.json")));
+	EXPECT_EQ(report["frames"], 4);
+	ASSERT_EQ(report["variables"].size(), 1u);
+	EXPECT_EQ(report["variables"][0]["value"], 4);
+	size_t stopped = 0;
+	for (const nlohmann::json& line : report["console"])
+		stopped += line.get<std::string>().find("AN ERROR HAS OCCURED [script ran too long]") != std::string::npos;
+	EXPECT_GE(stopped, 1u) << report["console"].dump(1);
+
+	irr::SIrrlichtCreationParameters params;
+	params.DriverType = irr::video::EDT_NULL;
+	params.LoggingLevel = irr::ELL_NONE;
+	irr::IrrlichtDevice* device = irr::createDeviceEx(params);
+	ASSERT_NE(device, nullptr);
+	irr::video::IImage* image = device->getVideoDriver()->createImageFromFile(folder.file("last.png").c_str());
+	ASSERT_NE(image, nullptr);
+	// The handler's rectangle before it ran away, and the room behind it.
+	EXPECT_EQ(image->getPixel(20, 220).color | 0xFF000000, 0xFF00FF00u);
+	EXPECT_EQ(image->getPixel(200, 220).color | 0xFF000000, 0xFF0000FFu);
+	image->drop();
+	device->drop();
+}
+
+TEST(ScriptedPresentationTest, AScriptTimeoutMustBeSecondsFromZeroToADay)
+{
+	CTemporaryDirectory folder;
+	const std::string bin = std::string(TANDRIL_BINARY_DIR) + "/bin/";
+	for (const char* value : {"-1", "abc", "", "86401", "nan", "1s"})
+	{
+		SCOPED_TRACE(value);
+		const std::string output = folder.file("out.txt");
+		CChildProcess run({bin + "tandril", "run", folder.file("none.vorn"), "--script-timeout", value}, {"DISPLAY="},
+			output);
+		EXPECT_EQ(run.wait(60000), 2);
+		std::ifstream in(output);
+		const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		EXPECT_EQ(text, "tandril run: --script-timeout wants a number of seconds from 0 (no bound) to 86400\n");
+	}
 }
 
 } // namespace

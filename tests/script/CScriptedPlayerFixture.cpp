@@ -54,6 +54,8 @@ void CScriptedPlayerFixture::start(const Bytes& document, const char* scriptPath
 	SPlayerEnvironment environment;
 	environment.Clock = Clock;
 	environment.SoundEngine = Sound;
+	environment.ScriptClock = ScriptClock;
+	environment.ScriptTimeLimit = ScriptTimeLimit;
 	Player = new CPlayer(presentation.get(), true, true, scriptPath, environment);
 	ASSERT_NE(Player->getDevice(), nullptr);
 	ASSERT_NE(Player->getScriptEngine(), nullptr);

@@ -52,6 +52,9 @@ protected:
 
 	CTemporaryDirectory Directory;
 	CManualClock* Clock = nullptr;
+	//! Set before start: what measures script calls, and their bound.
+	IClock* ScriptClock = nullptr;
+	irr::u32 ScriptTimeLimit = SPlayerEnvironment::DefaultScriptTimeLimit;
 	audrel::ISoundEngine* Sound = nullptr;
 	CPlayer* Player = nullptr;
 };

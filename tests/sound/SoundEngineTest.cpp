@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace audrel;
@@ -216,6 +218,10 @@ TEST_F(SilentEngineTest, playFailuresPrintTheirMessages)
 	Bytes garbage(3000, 0x55);
 	writeTempFile("noise.wav", garbage);
 	writeTempFile("noise.mp3", garbage);
+	// A FIFO would hold the opening thread until a writer came.
+	const std::string fifo = tempDirectory() + "/pipe.wav";
+	std::remove(fifo.c_str());
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 	struct
 	{
 		std::string Name;
@@ -223,6 +229,8 @@ TEST_F(SilentEngineTest, playFailuresPrintTheirMessages)
 	} cases[] = {
 		{tempDirectory() + "/missing.ogg", "Could not open sound file " + tempDirectory() + "/missing.ogg\n"},
 		{tempDirectory(), "Could not open sound file " + tempDirectory() + "\n"},
+		{fifo, "Could not open sound file " + fifo + "\n"},
+		{"/dev/zero", "Could not open sound file /dev/zero\n"},
 		{tempDirectory() + "/noise.wav", "Could not open audio stream for sound file " + tempDirectory() + "/noise.wav\n"},
 		{tempDirectory() + "/noise.mp3",
 			"Could not open audio stream for sound file (maybe the Audrel mp3 plugin is missing?) " + tempDirectory() +

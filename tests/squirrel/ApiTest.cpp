@@ -403,4 +403,43 @@ TEST(ApiVm, WakeUpWithAnErrorThrowsAtTheSuspensionPoint) {
     sq_settop(v, 0);
 }
 
+// Counts its calls and stops the script from its StopAt-th call on.
+struct SWatchdogCount {
+    int Calls = 0;
+    int StopAt = 0;
+    static const SQChar *ask(HSQUIRRELVM, SQUserPointer user) {
+        SWatchdogCount *w = static_cast<SWatchdogCount *>(user);
+        return ++w->Calls >= w->StopAt ? "stopped by the host" : nullptr;
+    }
+};
+
+TEST(ApiVm, TheWatchdogIsAskedEveryIntervalChecksAndItsErrorEndsTheScript) {
+    struct SCase {
+        const char *Name;
+        const char *Script;
+        SQUnsignedInteger Interval;
+        int StopAt;
+        bool Ends;
+        int Calls;
+    };
+    // 1000 backward jumps of a loop, and a function called 1000 times.
+    const SCase cases[] = {
+        {"loop, every 100", "for (local i = 0; i < 1000; i++) {}", 100, 1000, false, 10},
+        {"calls, every 10", "function f() {} for (local i = 0; i < 1000; i += 1) f();", 10, 1000, false, 200},
+        {"stopped at its third answer", "while (true) {}", 100, 3, true, 3},
+        {"stopped, caught, stopped again", "while (true) { try { while (true) {} } catch (e) {} }", 100, 3, true, 4},
+        {"interval 0 is off", "for (local i = 0; i < 1000; i++) {}", 0, 1, false, 0},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CSqTestHost host;
+        SWatchdogCount watchdog;
+        watchdog.StopAt = c.StopAt;
+        sq_setwatchdog(host.vm(), SWatchdogCount::ask, &watchdog, c.Interval);
+        EXPECT_EQ(host.run(c.Script), !c.Ends);
+        EXPECT_EQ(watchdog.Calls, c.Calls);
+        EXPECT_EQ(host.RuntimeError, c.Ends ? "stopped by the host" : "");
+    }
+}
+
 } // namespace

@@ -163,6 +163,7 @@ bool CHeadlessRun::run(SOptions options, std::ostream& log, std::string& error)
 	environment.DeviceFactory = &factory;
 	environment.Clock = clock;
 	environment.SoundEngine = sound.engine();
+	environment.ScriptTimeLimit = options.ScriptTimeLimit;
 	const auto started = std::chrono::steady_clock::now();
 	bool ok = true;
 	{

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CHEADLESSRUN_H
 #define TANDRIL_TOOLS_CHEADLESSRUN_H
 
+#include "player/CPlayer.h"
 #include "run/CInputScript.h"
 
 #include <irrTypes.h>
@@ -39,6 +40,8 @@ public:
 		//! before the first frame.
 		std::string Scene;
 		bool DebugConsole = true;
+		//! Milliseconds one call into the script may run; 0: no bound.
+		irr::u32 ScriptTimeLimit = SPlayerEnvironment::DefaultScriptTimeLimit;
 	};
 
 	//! The virtual time in milliseconds at which frame n is drawn.

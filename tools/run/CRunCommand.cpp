@@ -5,7 +5,9 @@
 #include "run/CHeadlessRun.h"
 #include "run/CWatchRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
@@ -19,8 +21,9 @@ const char Usage[] =
 	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
 	"                        [--screenshot PATH] [--screenshot-every N] [--input EVENTS.json]\n"
 	"                        [--audio OUT.wav] [--report STATE.json] [--scene NAME] [--no-console]\n"
+	"                        [--script-timeout SECONDS]\n"
 	"       tandril run FILE --watch [--size WxH] [--driver burnings|opengl] [--report STATE.json]\n"
-	"                        [--screenshot PATH] [--scene NAME] [--no-console]\n"
+	"                        [--screenshot PATH] [--scene NAME] [--no-console] [--script-timeout SECONDS]\n"
 	"\n"
 	"Plays a document, a presentation program or a JSON description through the player\n"
 	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
@@ -33,6 +36,10 @@ const char Usage[] =
 	"  --audio OUT.wav         what the sound engine played (the run then keeps real time)\n"
 	"  --scene NAME            switch to this scene before the first frame\n"
 	"  --no-console            run without the debug console\n"
+	"  --script-timeout SECONDS  how long one call into the document's script (its global\n"
+	"                          script, a key, mouse or frame handler) may run, 5 unless told;\n"
+	"                          past it the call ends with the script error \"script ran too\n"
+	"                          long\" and the presentation goes on; 0 sets no bound\n"
 	"  --watch                 play in real time until the window closes (Escape), SIGINT or\n"
 	"                          SIGTERM, and play anew, in the same scene with the camera where\n"
 	"                          it was, when FILE or a file its description names changes; a\n"
@@ -61,8 +68,28 @@ bool parseSize(const std::string& text, long& width, long& height)
 	}
 }
 
+//! --script-timeout in milliseconds, the player's bound when not given;
+//! false for anything but a number of seconds from 0 to a day.
+bool parseScriptTimeout(const CArguments& arguments, irr::u32& milliseconds)
+{
+	milliseconds = SPlayerEnvironment::DefaultScriptTimeLimit;
+	if (!arguments.has("script-timeout"))
+		return true;
+	const std::string text = arguments.value("script-timeout");
+	char* end = nullptr;
+	const double seconds = std::strtod(text.c_str(), &end);
+	if (text.empty() || *end || !(seconds >= 0) || seconds > 86400)
+	{
+		std::cerr << "tandril run: --script-timeout wants a number of seconds from 0 (no bound) to 86400\n";
+		return false;
+	}
+	// A bound above 0 is at least a millisecond.
+	milliseconds = seconds > 0 ? std::max(irr::u32(1), irr::u32(std::lround(seconds * 1000))) : 0;
+	return true;
+}
+
 //! The session of --watch, which runs until it is closed.
-int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::s8 driver)
+int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::s8 driver, irr::u32 scriptTimeLimit)
 {
 	for (const char* option : {"frames", "seconds", "screenshot-every", "input", "audio"})
 		if (arguments.has(option))
@@ -79,6 +106,7 @@ int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::
 	options.Screenshot = arguments.value("screenshot");
 	options.Scene = arguments.value("scene");
 	options.DebugConsole = !arguments.has("no-console");
+	options.ScriptTimeLimit = scriptTimeLimit;
 	CWatchRun session(options, std::cout, std::cerr);
 	std::string error;
 	if (!session.run(error))
@@ -95,7 +123,8 @@ int runRunCommand(int argc, char** argv)
 {
 	CArguments arguments;
 	const bool parsed = arguments.parse(argc, argv,
-		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene"},
+		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene",
+			"script-timeout"},
 		{"help", "h", "no-console", "watch"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
@@ -121,8 +150,11 @@ int runRunCommand(int argc, char** argv)
 		std::cerr << "tandril run: unknown driver '" << driver << "' (burnings, opengl)\n";
 		return 2;
 	}
+	irr::u32 scriptTimeLimit = 0;
+	if (!parseScriptTimeout(arguments, scriptTimeLimit))
+		return 2;
 	if (arguments.has("watch"))
-		return runWatch(arguments, irr::s32(width), irr::s32(height), driver == "opengl" ? 5 : 2);
+		return runWatch(arguments, irr::s32(width), irr::s32(height), driver == "opengl" ? 5 : 2, scriptTimeLimit);
 	long frames = 60;
 	long every = 0;
 	if (arguments.has("frames") && arguments.has("seconds"))
@@ -162,6 +194,7 @@ int runRunCommand(int argc, char** argv)
 	options.Audio = arguments.value("audio");
 	options.Scene = arguments.value("scene");
 	options.DebugConsole = !arguments.has("no-console");
+	options.ScriptTimeLimit = scriptTimeLimit;
 
 	std::string error;
 	if (arguments.has("input"))

@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CWATCHRUN_H
 #define TANDRIL_TOOLS_CWATCHRUN_H
 
+#include "player/CPlayer.h"
 #include "run/CFileWatch.h"
 #include "run/CQuietDeviceFactory.h"
 #include "run/CViewState.h"
@@ -17,11 +18,6 @@
 namespace irr::gui
 {
 class IGUIStaticText;
-}
-
-namespace tandril
-{
-class CPlayer;
 }
 
 namespace tandril::tools
@@ -49,6 +45,8 @@ public:
 		//! The scene to start in.
 		std::string Scene;
 		bool DebugConsole = true;
+		//! Milliseconds one call into the script may run; 0: no bound.
+		irr::u32 ScriptTimeLimit = SPlayerEnvironment::DefaultScriptTimeLimit;
 	};
 
 	CWatchRun(const SOptions& options, std::ostream& out, std::ostream& err);

@@ -5,9 +5,13 @@
 #include "SqstdRegistration.h"
 #include "SqstdStream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,6 +45,58 @@ bool isValidMode(const char* mode)
 	return true;
 }
 
+#ifdef O_NONBLOCK
+const int NoWait = O_NONBLOCK;
+#else
+const int NoWait = 0;
+#endif
+
+//! fopen(path, mode) for regular files only (a new one is created for w and
+//! a), never waiting in open(): a FIFO would wait for its other end for
+//! good, and a script must not stop its host. Null with why set otherwise.
+FILE* openRegular(const char* path, const char* mode, std::string& why)
+{
+	const bool update = std::strchr(mode, '+') != nullptr;
+	int flags = update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+	if (mode[0] != 'r')
+		flags |= O_CREAT;
+	if (mode[0] == 'a')
+		flags |= O_APPEND;
+	struct stat info = {};
+	if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+	{
+		why = "not a regular file";
+		return nullptr;
+	}
+	const int fd = open(path, flags | NoWait, 0666);
+	if (fd < 0)
+	{
+		why = std::strerror(errno);
+		return nullptr;
+	}
+	// Checked again on what was opened: the name may have changed meanwhile.
+	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+	{
+		close(fd);
+		why = "not a regular file";
+		return nullptr;
+	}
+	// Truncated only now that it is known to be a regular file.
+	if (mode[0] == 'w' && ftruncate(fd, 0) != 0)
+	{
+		why = std::strerror(errno);
+		close(fd);
+		return nullptr;
+	}
+	FILE* file = fdopen(fd, mode);
+	if (!file)
+	{
+		why = std::strerror(errno);
+		close(fd);
+	}
+	return file;
+}
+
 SQInteger fileConstructor(HSQUIRRELVM v)
 {
 	FILE* file = nullptr;
@@ -54,9 +110,10 @@ SQInteger fileConstructor(HSQUIRRELVM v)
 			return sq_throwerror(v, "file(path, mode): mode expected");
 		if (!isValidMode(mode))
 			return sq_throwerror(v, "invalid file mode");
-		file = fopen(path, mode);
+		std::string why;
+		file = openRegular(path, mode, why);
 		if (!file)
-			return sq_throwerror(v, (std::string("cannot open file '") + path + "'").c_str());
+			return sq_throwerror(v, (std::string("cannot open file '") + path + "': " + why).c_str());
 	}
 	else
 	{
@@ -172,9 +229,9 @@ SQInteger writeToBuffer(SQUserPointer user, SQUserPointer src, SQInteger size)
 	return size;
 }
 
-bool readWholeFile(const char* path, std::string& out)
+bool readWholeFile(const char* path, std::string& out, std::string& why)
 {
-	FILE* f = fopen(path, "rb");
+	FILE* f = openRegular(path, "rb", why);
 	if (!f)
 		return false;
 	char buffer[8192];
@@ -182,6 +239,8 @@ bool readWholeFile(const char* path, std::string& out)
 	while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
 		out.append(buffer, n);
 	const bool ok = !ferror(f);
+	if (!ok)
+		why = "read error";
 	fclose(f);
 	return ok;
 }
@@ -226,8 +285,9 @@ SQRESULT sqstd_getfile(HSQUIRRELVM v, SQInteger idx, SQFILE* file)
 SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror)
 {
 	std::string data;
-	if (!readWholeFile(filename, data))
-		return sq_throwerror(v, (std::string("cannot open the file '") + filename + "'").c_str());
+	std::string why;
+	if (!readWholeFile(filename, data, why))
+		return sq_throwerror(v, (std::string("cannot open the file '") + filename + "': " + why).c_str());
 
 	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
 	if (data.size() >= 2 && (bytes[0] | (bytes[1] << 8)) == SQ_BYTECODE_STREAM_TAG)
@@ -264,9 +324,10 @@ SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename)
 	std::string data;
 	if (SQ_FAILED(sq_writeclosure(v, writeToBuffer, &data)))
 		return SQ_ERROR;
-	FILE* f = fopen(filename, "wb");
+	std::string why;
+	FILE* f = openRegular(filename, "wb", why);
 	if (!f)
-		return sq_throwerror(v, (std::string("cannot open the file '") + filename + "'").c_str());
+		return sq_throwerror(v, (std::string("cannot open the file '") + filename + "': " + why).c_str());
 	const bool written = fwrite(data.data(), 1, data.size(), f) == data.size();
 	if (fclose(f) != 0 || !written)
 	{

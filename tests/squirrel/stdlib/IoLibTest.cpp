@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -94,6 +95,40 @@ INSTANTIATE_TEST_SUITE_P(BadInput, IoLibErrors, ::testing::Values(
 	SScriptErrorCase{"dofile(\"DIRmissing.nut\")", "cannot open the file"},
 	SScriptErrorCase{"loadfile(\"DIRbad.nut\")", ""},
 	SScriptErrorCase{"writeclosuretofile(\"DIRno/such/dir.cnut\", function() {})", "cannot open the file"}));
+
+class IoLibNonRegularFiles : public ::testing::TestWithParam<SScriptErrorCase>
+{
+};
+
+// A FIFO would hold open() until its other end opens; a script must not be
+// able to stop its host with one, nor write into a device.
+TEST_P(IoLibNonRegularFiles, areRefusedWithoutWaiting)
+{
+	CTempDir dir;
+	ASSERT_EQ(mkfifo(dir.path("pipe").c_str(), 0600), 0);
+	ASSERT_TRUE(std::filesystem::create_directory(dir.path("folder")));
+	std::string code = GetParam().Code;
+	std::string error = GetParam().Error;
+	for (std::string* text : {&code, &error})
+		for (size_t at = text->find("DIR"); at != std::string::npos; at = text->find("DIR"))
+			text->replace(at, 3, dir.path(""));
+	CScriptHarness h;
+	EXPECT_FALSE(h.run(code));
+	EXPECT_NE(h.LastError.find(error), std::string::npos) << h.LastError;
+}
+
+INSTANTIATE_TEST_SUITE_P(FifosFoldersDevices, IoLibNonRegularFiles, ::testing::Values(
+	SScriptErrorCase{"file(\"DIRpipe\", \"r\")", "cannot open file 'DIRpipe': not a regular file"},
+	SScriptErrorCase{"file(\"DIRpipe\", \"wb\")", "cannot open file 'DIRpipe': not a regular file"},
+	SScriptErrorCase{"file(\"DIRpipe\", \"a+\")", "cannot open file 'DIRpipe': not a regular file"},
+	SScriptErrorCase{"file(\"DIRfolder\", \"r\")", "cannot open file 'DIRfolder': not a regular file"},
+	SScriptErrorCase{"file(\"/dev/zero\", \"r\")", "cannot open file '/dev/zero': not a regular file"},
+	SScriptErrorCase{"file(\"/dev/null\", \"w\")", "cannot open file '/dev/null': not a regular file"},
+	SScriptErrorCase{"loadfile(\"DIRpipe\")", "cannot open the file 'DIRpipe': not a regular file"},
+	SScriptErrorCase{"dofile(\"DIRpipe\")", "cannot open the file 'DIRpipe': not a regular file"},
+	SScriptErrorCase{"dofile(\"DIRfolder\")", "cannot open the file 'DIRfolder': not a regular file"},
+	SScriptErrorCase{"writeclosuretofile(\"DIRpipe\", function() {})",
+		"cannot open the file 'DIRpipe': not a regular file"}));
 
 TEST(IoLibScripts, dofileRunsWithTheCallersThisAndReturnsTheResult)
 {
