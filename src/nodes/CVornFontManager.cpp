@@ -80,8 +80,16 @@ irr::gui::IGUIFont* CVornFontManager::getFont(const std::string& description)
 	if (!Environment)
 		return nullptr;
 	const std::string key = SVornFontDescription::makeKey(description);
-	if (irr::gui::IGUIFont* font = Environment->getFont(key.c_str()))
-		return font;
+	// A key not registered yet is also tried as a file name, and the engine
+	// logs that no such file exists: a lookup, not a failure worth a line.
+	const irr::ELOG_LEVEL level = Logger ? Logger->getLogLevel() : irr::ELL_NONE;
+	if (Logger)
+		Logger->setLogLevel(irr::ELL_NONE);
+	irr::gui::IGUIFont* cached = Environment->getFont(key.c_str());
+	if (Logger)
+		Logger->setLogLevel(level);
+	if (cached)
+		return cached;
 	SVornFontDescription fields;
 	if (!SVornFontDescription::parse(description, fields))
 	{
