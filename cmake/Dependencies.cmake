@@ -1,6 +1,9 @@
 # System libraries, all from Debian packages (see scripts/setup-deps).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# The player names its X11 window itself and asks OpenGL what anti-aliasing it got.
+find_package(X11 REQUIRED)
+find_package(OpenGL REQUIRED)
 
 find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
 find_library(IRRLICHT_LIBRARY Irrlicht REQUIRED)

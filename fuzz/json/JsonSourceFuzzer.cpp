@@ -51,8 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	}
 	for (const std::string& pointer : somePointers(source.root()))
+	{
 		if (source.where(pointer).rfind("fuzz.json", 0) != 0)
 			__builtin_trap();
+		// Places of characters inside strings walk the literal's escapes.
+		for (size_t offset : {size_t(0), size_t(1), size_t(3), size_t(7)})
+			if (source.where(pointer, offset).rfind("fuzz.json", 0) != 0)
+				__builtin_trap();
+	}
 	const std::string text = CJsonText::format(source.root());
 	CJsonSource again;
 	if (!again.parse("again.json", text) || again.root() != source.root())

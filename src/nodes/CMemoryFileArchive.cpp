@@ -8,12 +8,17 @@ namespace tandril
 
 CMemoryFileArchive::CMemoryFileArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name,
 	std::vector<irr::u8> bytes)
-	: FileSystem(fileSystem), FileList(fileSystem->createEmptyFileList("", true, false)), Name(name),
-	  Bytes(std::move(bytes))
+	: FileSystem(fileSystem), FileList(fileSystem->createEmptyFileList("", true, false))
 {
 	FileSystem->grab();
-	FileList->addItem(Name, 0, irr::u32(Bytes.size()), false, 0);
+	addFile(name, std::move(bytes));
+}
+
+void CMemoryFileArchive::addFile(const irr::io::path& name, std::vector<irr::u8> bytes)
+{
+	FileList->addItem(name, 0, irr::u32(bytes.size()), false, irr::u32(Files.size()));
 	FileList->sort();
+	Files.push_back(SFile{name, std::move(bytes)});
 }
 
 CMemoryFileArchive::~CMemoryFileArchive()
@@ -30,9 +35,10 @@ irr::io::IReadFile* CMemoryFileArchive::createAndOpenFile(const irr::io::path& f
 
 irr::io::IReadFile* CMemoryFileArchive::createAndOpenFile(irr::u32 index)
 {
-	if (index >= FileList->getFileCount())
+	if (index >= FileList->getFileCount() || FileList->getID(index) >= Files.size())
 		return nullptr;
-	return FileSystem->createMemoryReadFile(Bytes.data(), irr::s32(Bytes.size()), Name, false);
+	SFile& file = Files[FileList->getID(index)];
+	return FileSystem->createMemoryReadFile(file.Bytes.data(), irr::s32(file.Bytes.size()), file.Name, false);
 }
 
 const irr::io::IFileList* CMemoryFileArchive::getFileList() const

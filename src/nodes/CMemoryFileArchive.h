@@ -9,16 +9,18 @@
 namespace tandril
 {
 
-//! A file archive holding one file in memory, so that engine loaders that
-//! only take file names (the GUI environment's fonts) read bytes that never
-//! touch the disk.
+//! A file archive holding files in memory, so that engine loaders that only
+//! take file names (the GUI environment's fonts and the textures they name)
+//! read bytes that never touch the disk.
 /** The files it opens read its own copy of the bytes: they must be dropped
 before the archive. */
 class CMemoryFileArchive : public irr::io::IFileArchive
 {
 public:
-	//! The name should carry the extension that picks the engine's loader.
+	//! A name should carry the extension that picks the engine's loader.
 	CMemoryFileArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, std::vector<irr::u8> bytes);
+	//! Adds another file.
+	void addFile(const irr::io::path& name, std::vector<irr::u8> bytes);
 	~CMemoryFileArchive() override;
 
 	irr::io::IReadFile* createAndOpenFile(const irr::io::path& filename) override;
@@ -28,8 +30,13 @@ public:
 private:
 	irr::io::IFileSystem* FileSystem;
 	irr::io::IFileList* FileList;
-	irr::io::path Name;
-	std::vector<irr::u8> Bytes;
+	struct SFile
+	{
+		irr::io::path Name;
+		std::vector<irr::u8> Bytes;
+	};
+	//! In the order added; the file list's ids index it.
+	std::vector<SFile> Files;
 };
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #include "nodes/CVornFontImageBuilder.h"
 
 #include <algorithm>
+#include <string>
 
 using irr::s32;
 using irr::u32;
@@ -49,13 +50,38 @@ u32 nextPowerOfTwo(u32 value)
 
 } // namespace
 
-bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
+bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out, u32 maxHeight)
 {
-	// The layout first, from the advances alone, so that the image is
-	// allocated once at its final size.
+	std::vector<SVornFontImage> pages;
+	if (!layout(font, true, maxHeight, pages) || pages.size() != 1 || !draw(font, true, pages))
+		return false;
+	out = std::move(pages[0]);
+	return true;
+}
+
+bool CVornFontImageBuilder::buildPages(CFreeTypeFont& font, std::vector<SVornFontImage>& out, u32 maxHeight)
+{
+	std::vector<SVornFontImage> pages;
+	if (!layout(font, false, maxHeight, pages) || !draw(font, false, pages))
+		return false;
+	out = std::move(pages);
+	return true;
+}
+
+bool CVornFontImageBuilder::layout(CFreeTypeFont& font, bool markers, u32 maxHeight, std::vector<SVornFontImage>& pages)
+{
+	// A power of two, so that rounding a page up stays within it.
+	u32 limit = 1;
+	while (limit * 2 <= std::min(maxHeight, MaxHeight))
+		limit *= 2;
+	// The layout first, from the advances alone, so that each image is
+	// allocated once at its final size. Cells keep a row below them free:
+	// the marker row of the single image, and the same spacing on pages.
 	const s32 cellHeight = std::max(font.getAscent() + font.getDescent(), 1);
-	std::vector<irr::core::recti> glyphs;
-	glyphs.reserve(SVornFontImage::GlyphCount);
+	if (cellHeight + 1 > s32(limit))
+		return false;
+	pages.assign(1, SVornFontImage());
+	pages.back().Glyphs.reserve(SVornFontImage::GlyphCount);
 	s32 x = 0;
 	s32 y = 0;
 	for (u32 codePoint = SVornFontImage::FirstCodePoint; codePoint <= SVornFontImage::LastCodePoint; ++codePoint)
@@ -63,44 +89,96 @@ bool CVornFontImageBuilder::build(CFreeTypeFont& font, SVornFontImage& out)
 		SGlyphBitmap glyph;
 		if (!font.loadGlyph(codePoint, glyph))
 			return false;
-		const s32 minimum = codePoint == SVornFontImage::FirstCodePoint ? MinimumSpaceAdvance : 0;
+		// Beside a marker image's key pixels the space cell keeps room.
+		const s32 minimum = codePoint == SVornFontImage::FirstCodePoint && markers ? MinimumSpaceAdvance : 0;
 		const s32 advance = std::clamp(glyph.Advance, minimum, s32(Width) - 1);
 		if (x + advance + 1 > s32(Width))
 		{
 			x = 0;
 			y += cellHeight + 1;
 		}
-		// The cell's rows and the marker row below it.
-		if (y + cellHeight + 1 > s32(MaxHeight))
-			return false;
-		glyphs.emplace_back(x, y, x + advance, y + cellHeight);
+		if (y + cellHeight + 1 > s32(limit))
+		{
+			if (markers)
+				return false;
+			pages.back().Height = nextPowerOfTwo(u32(y));
+			pages.emplace_back();
+			y = 0;
+		}
+		pages.back().Glyphs.emplace_back(x, y, x + advance, y + cellHeight);
 		x += advance + 1;
 	}
-	// MaxHeight is a power of two, so this stays within it.
-	const u32 height = nextPowerOfTwo(u32(y + cellHeight + 1));
-
-	std::vector<u32> pixels(size_t(height) * Width, SVornFontImage::Background);
-	for (u32 i = 0; i < SVornFontImage::GlyphCount; ++i)
-	{
-		SGlyphBitmap glyph;
-		if (!font.renderGlyph(SVornFontImage::FirstCodePoint + i, glyph))
-			return false;
-		const irr::core::recti& cell = glyphs[i];
-		const s32 left = cell.UpperLeftCorner.X;
-		const s32 top = cell.UpperLeftCorner.Y;
-		drawGlyph(glyph, left, top + font.getAscent(), cell, pixels);
-		pixels[size_t(top) * Width + size_t(left)] = SVornFontImage::UpperLeftMarker;
-		pixels[size_t(cell.LowerRightCorner.Y) * Width + size_t(cell.LowerRightCorner.X)] =
-			SVornFontImage::LowerRightMarker;
-	}
-	pixels[0] = SVornFontImage::UpperLeftMarker;
-	pixels[1] = SVornFontImage::LowerRightMarker;
-	pixels[2] = SVornFontImage::Background;
-
-	out.Height = height;
-	out.Pixels = std::move(pixels);
-	out.Glyphs = std::move(glyphs);
+	pages.back().Height = nextPowerOfTwo(u32(y + cellHeight + 1));
 	return true;
+}
+
+bool CVornFontImageBuilder::draw(CFreeTypeFont& font, bool markers, std::vector<SVornFontImage>& pages)
+{
+	u32 codePoint = SVornFontImage::FirstCodePoint;
+	for (SVornFontImage& page : pages)
+	{
+		std::vector<u32> pixels(size_t(page.Height) * Width, SVornFontImage::Background);
+		for (const irr::core::recti& cell : page.Glyphs)
+		{
+			SGlyphBitmap glyph;
+			if (!font.renderGlyph(codePoint++, glyph))
+				return false;
+			const s32 left = cell.UpperLeftCorner.X;
+			const s32 top = cell.UpperLeftCorner.Y;
+			drawGlyph(glyph, left, top + font.getAscent(), cell, pixels);
+			if (!markers)
+				continue;
+			pixels[size_t(top) * Width + size_t(left)] = SVornFontImage::UpperLeftMarker;
+			pixels[size_t(cell.LowerRightCorner.Y) * Width + size_t(cell.LowerRightCorner.X)] =
+				SVornFontImage::LowerRightMarker;
+		}
+		if (markers)
+		{
+			pixels[0] = SVornFontImage::UpperLeftMarker;
+			pixels[1] = SVornFontImage::LowerRightMarker;
+			pixels[2] = SVornFontImage::Background;
+		}
+		page.Pixels = std::move(pixels);
+	}
+	return true;
+}
+
+std::vector<u8> CVornFontImageBuilder::encodeXml(
+	const std::vector<SVornFontImage>& pages, const std::vector<std::string>& pageNames)
+{
+	// The engine's XML reader takes UTF-16 with a byte-order mark; every
+	// character here lies in the basic plane.
+	std::u16string text = u"\xFEFF<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n";
+	const auto append = [&text](const std::string& ascii) { text.append(ascii.begin(), ascii.end()); };
+	for (size_t i = 0; i < pages.size() && i < pageNames.size(); ++i)
+		append("<Texture index=\"" + std::to_string(i) + "\" filename=\"" + pageNames[i] + "\" hasAlpha=\"true\" />\n");
+	u32 codePoint = SVornFontImage::FirstCodePoint;
+	for (size_t i = 0; i < pages.size(); ++i)
+		for (const irr::core::recti& cell : pages[i].Glyphs)
+		{
+			append("<c c=\"");
+			switch (codePoint)
+			{
+			case '&': append("&amp;"); break;
+			case '<': append("&lt;"); break;
+			case '>': append("&gt;"); break;
+			case '"': append("&quot;"); break;
+			default: text.push_back(char16_t(codePoint));
+			}
+			append("\" r=\"" + std::to_string(cell.UpperLeftCorner.X) + ", " + std::to_string(cell.UpperLeftCorner.Y) + ", "
+				+ std::to_string(cell.LowerRightCorner.X) + ", " + std::to_string(cell.LowerRightCorner.Y) + "\" i=\""
+				+ std::to_string(i) + "\" />\n");
+			++codePoint;
+		}
+	append("</font>\n");
+	std::vector<u8> bytes;
+	bytes.reserve(text.size() * 2);
+	for (const char16_t unit : text)
+	{
+		bytes.push_back(u8(unit & 0xFF));
+		bytes.push_back(u8(unit >> 8));
+	}
+	return bytes;
 }
 
 std::vector<u8> CVornFontImageBuilder::encodeTga(const SVornFontImage& image)

@@ -8,6 +8,8 @@
 #include <IGUIFontBitmap.h>
 #include <IGUISpriteBank.h>
 
+#include <algorithm>
+
 using irr::s32;
 using irr::u32;
 
@@ -78,8 +80,16 @@ irr::gui::IGUIFont* CVornFontManager::getFont(const std::string& description)
 	if (!Environment)
 		return nullptr;
 	const std::string key = SVornFontDescription::makeKey(description);
-	if (irr::gui::IGUIFont* font = Environment->getFont(key.c_str()))
-		return font;
+	// A key not registered yet is also tried as a file name, and the engine
+	// logs that no such file exists: a lookup, not a failure worth a line.
+	const irr::ELOG_LEVEL level = Logger ? Logger->getLogLevel() : irr::ELL_NONE;
+	if (Logger)
+		Logger->setLogLevel(irr::ELL_NONE);
+	irr::gui::IGUIFont* cached = Environment->getFont(key.c_str());
+	if (Logger)
+		Logger->setLogLevel(level);
+	if (cached)
+		return cached;
 	SVornFontDescription fields;
 	if (!SVornFontDescription::parse(description, fields))
 	{
@@ -101,14 +111,40 @@ irr::gui::IGUIFont* CVornFontManager::createFont(const SVornFontDescription& fie
 		log("No font file found for:", key, irr::ELL_ERROR);
 		return nullptr;
 	}
+	// A renderer's textures may be smaller than the builder's images.
+	u32 maxHeight = CVornFontImageBuilder::MaxHeight;
+	if (Driver && Driver->getMaxTextureSize().Height > 0)
+		maxHeight = std::min(maxHeight, Driver->getMaxTextureSize().Height);
 	CFreeTypeFont face;
-	SVornFontImage image;
-	if (!face.open(file, getPixelHeight(points)) || !CVornFontImageBuilder::build(face, image))
+	if (face.open(file, getPixelHeight(points)))
 	{
-		log("Font could not be rasterised from " + file.Path + ":", key, irr::ELL_ERROR);
-		return nullptr;
+		SVornFontImage image;
+		if (CVornFontImageBuilder::build(face, image, maxHeight))
+			return loadFont(CVornFontImageBuilder::encodeTga(image), key);
+		// Too tall for one image: the glyphs go on several, which the
+		// engine's XML font description ties together.
+		std::vector<SVornFontImage> pages;
+		if (CVornFontImageBuilder::buildPages(face, pages, maxHeight))
+			return loadPagedFont(pages, key);
 	}
-	return loadFont(CVornFontImageBuilder::encodeTga(image), key);
+	log("Font could not be rasterised from " + file.Path + ":", key, irr::ELL_ERROR);
+	return nullptr;
+}
+
+irr::gui::IGUIFont* CVornFontManager::loadPagedFont(const std::vector<SVornFontImage>& pages, const std::string& key)
+{
+	irr::io::IFileSystem* fileSystem = Environment->getFileSystem();
+	const std::string name = getImageName(key);
+	const std::string stem = name.substr(0, name.size() - 4);
+	std::vector<std::string> pageNames;
+	for (size_t i = 0; i < pages.size(); ++i)
+		pageNames.push_back(stem + "-" + std::to_string(i) + ".tga");
+	const std::string description = stem + ".xml";
+	CMemoryFileArchive* archive =
+		new CMemoryFileArchive(fileSystem, description.c_str(), CVornFontImageBuilder::encodeXml(pages, pageNames));
+	for (size_t i = 0; i < pages.size(); ++i)
+		archive->addFile(pageNames[i].c_str(), CVornFontImageBuilder::encodeTga(pages[i]));
+	return registerFont(archive, description, key);
 }
 
 irr::gui::IGUIFont* CVornFontManager::loadFont(const std::vector<irr::u8>& image, const std::string& key)
@@ -117,7 +153,13 @@ irr::gui::IGUIFont* CVornFontManager::loadFont(const std::vector<irr::u8>& image
 	// from an archive in memory that exists for this one call.
 	irr::io::IFileSystem* fileSystem = Environment->getFileSystem();
 	const std::string name = getImageName(key);
-	CMemoryFileArchive* archive = new CMemoryFileArchive(fileSystem, name.c_str(), image);
+	return registerFont(new CMemoryFileArchive(fileSystem, name.c_str(), image), name, key);
+}
+
+irr::gui::IGUIFont* CVornFontManager::registerFont(
+	CMemoryFileArchive* archive, const std::string& name, const std::string& key)
+{
+	irr::io::IFileSystem* fileSystem = Environment->getFileSystem();
 	// The file system takes over the creation reference without grabbing
 	// and drops it on removal.
 	if (!fileSystem->addFileArchive(archive))
@@ -138,8 +180,10 @@ irr::gui::IGUIFont* CVornFontManager::loadFont(const std::vector<irr::u8>& image
 	if (Driver && font->getType() == irr::gui::EGFT_BITMAP)
 	{
 		irr::gui::IGUISpriteBank* bank = static_cast<irr::gui::IGUIFontBitmap*>(font)->getSpriteBank();
-		if (bank && bank->getTextureCount() > 0 && bank->getTexture(0))
-			Driver->renameTexture(bank->getTexture(0), key.c_str());
+		for (u32 i = 0; bank && i < bank->getTextureCount(); ++i)
+			if (bank->getTexture(i))
+				Driver->renameTexture(
+					bank->getTexture(i), i == 0 ? key.c_str() : (key + "#page" + std::to_string(i)).c_str());
 	}
 	return font;
 }

@@ -17,6 +17,9 @@
 namespace tandril
 {
 
+class CMemoryFileArchive;
+struct SVornFontImage;
+
 //! Turns font descriptions into the GUI environment's bitmap fonts.
 /** A font is rasterised with FreeType (faces found through fontconfig) into
 an image in the engine's bitmap-font layout, which the GUI environment's own
@@ -27,9 +30,9 @@ of managers over the same environment share it. */
 class CVornFontManager : public IVornFontSource
 {
 public:
-	//! Sizes are clamped to this many points (at 96 dots per inch), so that
-	//! the glyph image stays within CVornFontImageBuilder::MaxHeight.
-	static constexpr irr::s32 MaxPointSize = 72;
+	//! Sizes are clamped to this many points (at 96 dots per inch); from
+	//! about 72 points on the glyphs need more than one image.
+	static constexpr irr::s32 MaxPointSize = 200;
 	//! Sizes below 1 point are drawn at the size a description without a
 	//! number gets.
 	static constexpr irr::s32 DefaultPointSize = 12;
@@ -65,6 +68,10 @@ public:
 private:
 	irr::gui::IGUIFont* createFont(const SVornFontDescription& fields, const std::string& key);
 	irr::gui::IGUIFont* loadFont(const std::vector<irr::u8>& image, const std::string& key);
+	irr::gui::IGUIFont* loadPagedFont(const std::vector<SVornFontImage>& pages, const std::string& key);
+	//! Loads the font file name from the archive (taking its reference) and
+	//! registers the font and its textures under key.
+	irr::gui::IGUIFont* registerFont(CMemoryFileArchive* archive, const std::string& name, const std::string& key);
 	void log(const std::string& text, const std::string& hint, irr::ELOG_LEVEL level) const;
 
 	irr::video::IVideoDriver* Driver;

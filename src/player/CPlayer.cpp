@@ -4,7 +4,9 @@
 #include "document/CVornDocument.h"
 #include "platform/CDeviceClock.h"
 #include "platform/CIrrlichtDeviceFactory.h"
+#include "platform/CMultisampleQuery.h"
 #include "platform/CRegularFile.h"
+#include "platform/CWindowCaption.h"
 #include "player/CDeviceCreator.h"
 #include "document/CVornScene.h"
 #include "player/CPlayerScriptNatives.h"
@@ -52,6 +54,20 @@ bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
 audrel::SVector3 toSoundVector(const core::vector3df& v)
 {
 	return audrel::SVector3{v.X, v.Y, v.Z};
+}
+
+// The engine takes AntiAlias as the samples per pixel and counts 1 as none:
+// a trailer's "on" (1) asks for four; 2 to 16 are taken as counts.
+const u8 DefaultAntiAliasSamples = 4;
+const u8 MaxAntiAliasSamples = 16;
+
+u8 antiAliasSamples(u8 trailerValue)
+{
+	if (trailerValue == 0)
+		return 0;
+	if (trailerValue == 1)
+		return DefaultAntiAliasSamples;
+	return core::min_(trailerValue, MaxAntiAliasSamples);
 }
 
 core::stringw widen(const core::stringc& text)
@@ -149,7 +165,7 @@ SIrrlichtCreationParameters CPlayer::makeCreationParameters() const
 	params.Fullscreen = Settings.Fullscreen != 0 && !Windowed;
 	params.Stencilbuffer = Settings.Stencilbuffer != 0;
 	params.Vsync = Settings.Vsync != 0;
-	params.AntiAlias = Settings.AntiAlias != 0 ? 1 : 0;
+	params.AntiAlias = antiAliasSamples(Settings.AntiAlias);
 	params.WithAlphaChannel = false;
 	params.IgnoreInput = false;
 	params.HighPrecisionFPU = false;
@@ -162,7 +178,33 @@ void CPlayer::createDevice(IDeviceFactory* factory)
 {
 	CIrrlichtDeviceFactory engineFactory;
 	CDeviceCreator creator(factory ? *factory : engineFactory);
-	Device = creator.create(makeCreationParameters());
+	const SIrrlichtCreationParameters params = makeCreationParameters();
+	Device = creator.create(params);
+	if (Device && params.AntiAlias > 0)
+		reportAntiAliasing(params.AntiAlias);
+}
+
+void CPlayer::reportAntiAliasing(u32 asked)
+{
+	// The engine settles for fewer samples, or none, when the display has
+	// no visual with as many, and says little about it.
+	const u32 got = CMultisampleQuery::getSamples(Device->getVideoDriver());
+	ILogger* logger = Device->getLogger();
+	if (!logger)
+		return;
+	core::stringc line("Anti-aliasing: ");
+	if (got >= asked)
+	{
+		line += core::stringc(got) + " samples per pixel";
+		logger->log(line.c_str(), ELL_INFORMATION);
+		return;
+	}
+	line += core::stringc(asked) + " samples per pixel asked for; ";
+	if (got > 0)
+		line += core::stringc("the display offers ") + core::stringc(got);
+	else
+		line += "the renderer or display offers no multisampling, drawing without";
+	logger->log(line.c_str(), ELL_WARNING);
 }
 
 void CPlayer::createSoundEngine(audrel::ISoundEngine* given)
@@ -212,7 +254,7 @@ void CPlayer::updateWindowCaption(bool loading)
 		caption += LoadingCaption;
 	else if (CloseOnEscape)
 		caption += TestingCaption;
-	Device->setWindowCaption(caption.c_str());
+	CWindowCaption::set(*Device, caption.c_str());
 }
 
 void CPlayer::setCloseOnEscape(bool close)
@@ -260,6 +302,9 @@ void CPlayer::createDebugConsole()
 	DebugConsole->addItem(ConsoleTitle);
 	DebugConsole->setVisible(false);
 	DebugConsole->setAutoScrollEnabled(true);
+	for (u32 i = 0; i < EarlyConsoleLines.size(); ++i)
+		printToConsole(EarlyConsoleLines[i].c_str());
+	EarlyConsoleLines.clear();
 }
 
 void CPlayer::printToConsole(const wchar_t* text)
@@ -409,6 +454,11 @@ bool CPlayer::OnEvent(const SEvent& event)
 {
 	if (event.EventType == EET_LOG_TEXT_EVENT)
 	{
+		// Warnings from after the device exists (the document's fonts and
+		// textures, the anti-aliasing obtained) wait for the console.
+		if (DebugMode && !DebugConsole && Device && event.LogEvent.Level >= ELL_WARNING
+			&& EarlyConsoleLines.size() <= MaxConsoleItemsBeforeTrim)
+			EarlyConsoleLines.push_back(widen(event.LogEvent.Text));
 		printToConsole(widen(event.LogEvent.Text).c_str());
 		return true;
 	}

@@ -159,6 +159,8 @@ public:
 
 private:
 	void createDevice(IDeviceFactory* factory);
+	//! Logs the samples per pixel obtained, a warning when fewer than asked.
+	void reportAntiAliasing(irr::u32 asked);
 	void createSoundEngine(audrel::ISoundEngine* given);
 	void placeSoundListener();
 	void showLoadingFrame();
@@ -175,6 +177,8 @@ private:
 	tandril::carve::CCarveServices* Services = nullptr;
 	IClock* Clock = nullptr;
 	irr::gui::IGUIListBox* DebugConsole = nullptr;
+	//! Warnings logged before the console exists, shown when it does.
+	irr::core::array<irr::core::stringw> EarlyConsoleLines;
 	bool CloseOnEscape = false;
 	bool DebugMode = false;
 	bool Windowed = false;

@@ -76,6 +76,20 @@ protected:
 		return image;
 	}
 
+	//! The same glyphs on pages of at most maxHeight rows.
+	static std::vector<SVornFontImage> buildPages(const char* face, s32 points, u32 maxHeight)
+	{
+		CFontFaceLookup* faces = new CFontFaceLookup(nullptr);
+		SFontFaceFile file;
+		EXPECT_TRUE(faces->find(face, false, false, file));
+		faces->drop();
+		CFreeTypeFont font;
+		EXPECT_TRUE(font.open(file, CVornFontManager::getPixelHeight(points)));
+		std::vector<SVornFontImage> pages;
+		EXPECT_TRUE(CVornFontImageBuilder::buildPages(font, pages, maxHeight));
+		return pages;
+	}
+
 	static const core::array<core::recti>& positions(gui::IGUIFont* font)
 	{
 		return static_cast<gui::IGUIFontBitmap*>(font)->getSpriteBank()->getPositions();
@@ -172,6 +186,74 @@ TEST_F(FontManagerTest, EngineLoaderReadsEveryGlyphCellFromTheImage)
 	EXPECT_EQ(bank->getTexture(0)->getName().getPath(), "#fnt_10;default;arial;normal;normal;false");
 }
 
+TEST_F(FontManagerTest, GlyphsTooTallForOneImageGoOnPagesInTheSameLayout)
+{
+	const SVornFontImage single = buildImage("Arial", 40);
+	const std::vector<SVornFontImage> pages = buildPages("Arial", 40, 512);
+	ASSERT_GT(pages.size(), 2u);
+	size_t glyph = 0;
+	for (const SVornFontImage& page : pages)
+	{
+		ASSERT_FALSE(page.Glyphs.empty());
+		EXPECT_LE(page.Height, 512u);
+		EXPECT_EQ(page.Height & (page.Height - 1), 0u) << "a power of two";
+		EXPECT_EQ(page.Pixels.size(), size_t(page.Height) * SVornFontImage::Width);
+		bool inked = false;
+		for (const u32 pixel : page.Pixels)
+		{
+			EXPECT_TRUE(pixel == SVornFontImage::Background || (pixel & 0x00FFFFFF) == 0x00FFFFFF) << std::hex << pixel;
+			inked = inked || pixel != SVornFontImage::Background;
+		}
+		EXPECT_TRUE(inked);
+		for (const core::recti& cell : page.Glyphs)
+		{
+			ASSERT_LT(glyph, single.Glyphs.size());
+			EXPECT_EQ(cell.getSize(), single.Glyphs[glyph].getSize()) << glyph;
+			EXPECT_LT(u32(cell.LowerRightCorner.Y), page.Height);
+			++glyph;
+		}
+	}
+	EXPECT_EQ(glyph, size_t(349));
+}
+
+TEST_F(FontManagerTest, SizesAbove72PointsAreDrawnAtTheirSizeFromSeveralTextures)
+{
+	gui::IGUIFont* at72 = Manager->getFont("72;a;Arial;n;n;f");
+	gui::IGUIFont* at150 = Manager->getFont("150;a;Arial;n;n;f");
+	gui::IGUIFont* at200 = Manager->getFont("200;a;Arial;n;n;f");
+	for (gui::IGUIFont* font : {at72, at150, at200})
+		ASSERT_NE(font, nullptr);
+	EXPECT_EQ(Logger->count("out of range"), 0u);
+	const u32 height72 = at72->getDimension(L"H").Height;
+	EXPECT_GE(at150->getDimension(L"H").Height, 2 * height72);
+	EXPECT_GT(at200->getDimension(L"H").Height, at150->getDimension(L"H").Height);
+	EXPECT_GT(at150->getDimension(L"H").Width, 2 * at72->getDimension(L"H").Width);
+	for (gui::IGUIFont* font : {at150, at200})
+	{
+		ASSERT_EQ(font->getType(), gui::EGFT_BITMAP);
+		gui::IGUISpriteBank* bank = static_cast<gui::IGUIFontBitmap*>(font)->getSpriteBank();
+		ASSERT_GT(bank->getTextureCount(), 1u);
+		EXPECT_EQ(bank->getTexture(0)->getName().getPath(), font == at150 ? "150;a;arial;n;n;f" : "200;a;arial;n;n;f");
+		ASSERT_EQ(bank->getSprites().size(), 349u);
+		ASSERT_EQ(positions(font).size(), 349u);
+		// Glyphs run through the textures in order, each cell within a page;
+		// the last glyphs come from the last texture.
+		u32 texture = 0;
+		for (u32 i = 0; i < 349; ++i)
+		{
+			const gui::SGUISpriteFrame& frame = bank->getSprites()[i].Frames[0];
+			ASSERT_LT(frame.textureNumber, bank->getTextureCount());
+			EXPECT_GE(frame.textureNumber, texture) << i;
+			texture = frame.textureNumber;
+			const core::recti& cell = positions(font)[frame.rectNumber];
+			EXPECT_LE(u32(cell.LowerRightCorner.X), SVornFontImage::Width) << i;
+			EXPECT_LT(u32(cell.LowerRightCorner.Y), CVornFontImageBuilder::MaxHeight) << i;
+		}
+		EXPECT_EQ(texture, bank->getTextureCount() - 1);
+	}
+	EXPECT_EQ(Device->getGUIEnvironment()->getFileSystem()->getFileArchiveCount(), 0u) << "the archive is gone";
+}
+
 TEST_F(FontManagerTest, SameKeyGivesTheSameFontObject)
 {
 	gui::IGUIFont* font = Manager->getFont("#fnt_10;Default;Arial;Normal;Normal;False");
@@ -212,7 +294,9 @@ TEST_F(FontManagerTest, StylesAndSizesChangeTheGlyphs)
 TEST_F(FontManagerTest, BadDescriptionsAreDrawnAsWellAsTheyCanBeOrRefused)
 {
 	const u32 height12 = buildImage("Arial", 12).Glyphs[0].getHeight();
-	const u32 heightMax = buildImage("Arial", CVornFontManager::MaxPointSize).Glyphs[0].getHeight();
+	const u32 heightMax = buildPages("Arial", CVornFontManager::MaxPointSize, CVornFontImageBuilder::MaxHeight)[0]
+							  .Glyphs[0]
+							  .getHeight();
 	struct SCase
 	{
 		const char* Description;

@@ -103,7 +103,7 @@ TEST_F(PlayerStartupTest, WindowedOverridesAFullscreenTrailer)
 		EXPECT_FALSE(p.Fullscreen);
 		EXPECT_TRUE(p.Stencilbuffer);
 		EXPECT_TRUE(p.Vsync);
-		EXPECT_EQ(p.AntiAlias, 1);
+		EXPECT_EQ(p.AntiAlias, 4);
 		EXPECT_EQ(p.Bits, 32);
 		EXPECT_EQ(p.ZBufferBits, 24);
 		EXPECT_EQ(p.WindowSize, core::dimension2d<u32>(320, 200));

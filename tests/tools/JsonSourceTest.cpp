@@ -38,6 +38,7 @@ const SPlace Places[] = {
 	{"missing member gives the parent", "{\"a\":\n  {\"b\": 1}}", "/a/nothing", "f.json:2:3"},
 	{"index past the end gives the array", "{\"a\":\n [1]}", "/a/7", "f.json:2:2"},
 	{"escaped key", "{\"x\": 0,\n \"a/b~c\": {}}", "/a~1b~0c", "f.json:2:11"},
+	{"columns count characters", "{\"caf\xC3\xA9\": 1, \"a\": {}}", "/a", "f.json:1:18"},
 };
 
 class JsonPlaceTest : public ::testing::TestWithParam<SPlace>

@@ -170,13 +170,14 @@ TEST_F(RunWatchTest, ChangesPlayAnewWithTheCameraWhereItWas)
 	EXPECT_NE(output().find("(watching 2 files)"), std::string::npos) << output();
 	EXPECT_EQ(nodesOf(report())["eye"]["position"], nlohmann::json::array({3.0, 2.0, -8.0}));
 
-	// The new version places the camera elsewhere and no longer moves it.
-	save(hall("column", false));
+	// The new version places the camera elsewhere and no longer moves it;
+	// its node's name, with an accent, reaches the report as written.
+	save(hall("S\xC3\xA4ule", false));
 	ASSERT_TRUE(waitFor("reloaded ")) << output();
 	nlohmann::json state = report();
 	std::map<std::string, nlohmann::json> nodes = nodesOf(state);
 	EXPECT_EQ(nodes.count("post"), 0u);
-	ASSERT_EQ(nodes.count("column"), 1u);
+	ASSERT_EQ(nodes.count("S\xC3\xA4ule"), 1u);
 	EXPECT_EQ(state["scene"], "Hall");
 	EXPECT_EQ(state["camera"], "eye");
 	EXPECT_EQ(nodes["eye"]["position"], nlohmann::json::array({3.0, 2.0, -8.0}));

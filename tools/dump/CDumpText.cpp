@@ -1,5 +1,7 @@
 #include "dump/CDumpText.h"
 
+#include "format/CLatin1Text.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +18,12 @@ std::string CDumpText::quote(const std::string& text)
 		if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
 		{
 			result += char(c);
+		}
+		else if (c >= 0xA0)
+		{
+			// Document text is Latin-1: its printable upper half is shown as
+			// the characters, in UTF-8.
+			CLatin1Text::appendUtf8(result, char32_t(c));
 		}
 		else
 		{

@@ -11,7 +11,8 @@ namespace tandril::tools
 class CDumpText
 {
 public:
-	//! Text quoted, non-printable bytes escaped, long texts cut.
+	//! Text quoted, Latin-1 characters in UTF-8, control bytes escaped,
+	//! long texts cut.
 	static std::string quote(const std::string& text);
 	//! A float as short as it reads back the same.
 	static std::string number(float value);

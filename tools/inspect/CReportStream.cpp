@@ -1,5 +1,7 @@
 #include "inspect/CReportStream.h"
 
+#include "format/CLatin1Text.h"
+
 #include <algorithm>
 
 using nlohmann::ordered_json;
@@ -16,6 +18,33 @@ bool isScalarArray(const ordered_json& value)
 		if (item.is_structured())
 			return false;
 	return true;
+}
+
+//! Whether a string in value holds a byte above 0x7F.
+bool holdsHighBytes(const ordered_json& value)
+{
+	if (value.is_string())
+	{
+		for (const char c : value.get_ref<const std::string&>())
+			if (static_cast<unsigned char>(c) >= 0x80)
+				return true;
+		return false;
+	}
+	if (value.is_structured())
+		for (const ordered_json& item : value)
+			if (holdsHighBytes(item))
+				return true;
+	return false;
+}
+
+//! The report's strings are the document's 8-bit text; printed as UTF-8.
+void textToUtf8(ordered_json& value)
+{
+	if (value.is_string())
+		value = CLatin1Text::toUtf8(value.get_ref<const std::string&>());
+	else if (value.is_structured())
+		for (ordered_json& item : value)
+			textToUtf8(item);
 }
 
 } // namespace
@@ -41,7 +70,16 @@ void CReportStream::writeObject(
 	Members = 0;
 	if (Json)
 		Out << "{\n";
-	for (auto it = head.begin(); it != head.end(); ++it)
+	// Most heads are plain ASCII and are printed without a copy.
+	ordered_json converted;
+	const ordered_json* members = &head;
+	if (holdsHighBytes(head))
+	{
+		converted = head;
+		textToUtf8(converted);
+		members = &converted;
+	}
+	for (auto it = members->begin(); it != members->end(); ++it)
 		writeMember(it.key().c_str(), it.value());
 	if (listKey)
 		writeList(listKey, listSize, writeItems);

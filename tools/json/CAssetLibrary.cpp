@@ -2,6 +2,7 @@
 
 #include "common/CInputFile.h"
 #include "document/CVornDocument.h"
+#include "format/CLatin1Text.h"
 #include "format/CVornSerializer.h"
 #include "json/CAssimpMeshImport.h"
 #include "json/CIsolatedImport.h"
@@ -134,13 +135,15 @@ void CAssetLibrary::bindTextures(scene::IMesh* mesh, const std::string& asset, s
 			video::ITexture* texture = material.TextureLayer[t].Texture;
 			if (!texture)
 				continue;
-			const std::string name = baseName(texture->getName().getPath().c_str());
+			std::string name = baseName(texture->getName().getPath().c_str());
+			// Embedded names are document text; the asset's own are UTF-8.
+			CLatin1Text::fromUtf8(name, name);
 			video::ITexture* bound = nullptr;
 			if (EmbeddedTextures.count(name) > 0)
 				bound = driver->findTexture(name.c_str());
 			else
 			{
-				warnings.push_back(asset + ": texture \"" + name
+				warnings.push_back(asset + ": texture \"" + CLatin1Text::toUtf8(name)
 					+ "\" of buffer " + std::to_string(b) + " is not embedded and was dropped (embed it under that name)");
 			}
 			material.TextureLayer[t].Texture = bound;
@@ -329,9 +332,9 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 	std::vector<u8> bytes = readFile(path, pointer, texture ? MaxTextureSize : sound ? MaxSoundSize : MaxOtherFileSize,
 		texture ? "texture" : sound ? "sound" : "embedded file");
 	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
-		throw CJsonError(pointer, "texture \"" + name + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
+		throw CJsonError(pointer, "texture \"" + CLatin1Text::toUtf8(name) + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
 	if (kind == CVornDocument::SoundKind && !isSound(bytes))
-		throw CJsonError(pointer, "sound \"" + name + "\": \"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
+		throw CJsonError(pointer, "sound \"" + CLatin1Text::toUtf8(name) + "\": \"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
 	return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "json/CDocumentPackage.h"
 
 #include "document/CVornDocument.h"
+#include "format/CLatin1Text.h"
 #include "json/CAssetLibrary.h"
 #include "json/CDocumentFile.h"
 #include "json/CJsonTextStream.h"
@@ -125,7 +126,7 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 		for (const auto& [name, pointer] : encoder.getTextureReferences())
 			if (textures.count(name) == 0)
 			{
-				log << source.where(pointer) << ": warning: texture \"" << name
+				log << source.where(pointer) << ": warning: texture \"" << CLatin1Text::toUtf8(name)
 					<< "\" is not embedded; the player will look for a file of that name" << std::endl;
 				++warnings;
 			}
@@ -133,7 +134,7 @@ bool CDocumentPackage::pack(const std::string& jsonPath, std::vector<u8>& docume
 	}
 	catch (const CJsonError& e)
 	{
-		error = source.where(e.Pointer) + ": " + (e.Pointer.empty() ? "" : e.Pointer + ": ") + e.what();
+		error = source.where(e.Pointer, e.TextOffset) + ": " + (e.Pointer.empty() ? "" : e.Pointer + ": ") + e.what();
 	}
 	if (files)
 		files->insert(assets.getFilesAskedFor().begin(), assets.getFilesAskedFor().end());

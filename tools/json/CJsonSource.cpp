@@ -2,6 +2,7 @@
 
 #include "common/CInputFile.h"
 
+#include <cstdlib>
 #include <unordered_set>
 
 namespace tandril::tools
@@ -200,8 +201,9 @@ void CJsonSource::lineAndColumn(const std::string& text, size_t offset, size_t& 
 			++line;
 			column = 1;
 		}
-		else
+		else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
 		{
+			// A column is a character: the bytes that continue one do not count.
 			++column;
 		}
 	}
@@ -245,12 +247,29 @@ std::string CJsonSource::placeText(size_t offset) const
 
 std::string CJsonSource::where(const std::string& pointer) const
 {
-	if (Offsets.empty())
+	return where(pointer, std::string::npos);
+}
+
+std::string CJsonSource::where(const std::string& pointer, size_t textOffset) const
+{
+	size_t index = 0;
+	const json* value = find(pointer, index);
+	if (!value)
 		return Path;
+	// A string's place is its closing quote.
+	if (textOffset != std::string::npos && value->is_string() && textOffset < value->get_ref<const std::string&>().size())
+		return placeText(characterOffset(Offsets[index], textOffset));
+	return placeText(Offsets[index]);
+}
+
+const json* CJsonSource::find(const std::string& pointer, size_t& index) const
+{
+	if (Offsets.empty())
+		return nullptr;
 	// Walk the tree and the start-order index together: a value's first
 	// child follows it, and each child's end is its next sibling.
 	const json* value = &Root;
-	size_t index = 0;
+	index = 0;
 	for (const std::string& token : pointerTokens(pointer))
 	{
 		size_t position = std::string::npos;
@@ -279,7 +298,56 @@ std::string CJsonSource::where(const std::string& pointer) const
 		value = child;
 		index = at;
 	}
-	return placeText(Offsets[index]);
+	return value;
+}
+
+size_t CJsonSource::characterOffset(size_t closingQuote, size_t textOffset) const
+{
+	// The opening quote is the nearest quote before that no odd run of
+	// backslashes escapes: inside a string every quote is escaped.
+	size_t open = closingQuote;
+	while (open > 0)
+	{
+		--open;
+		if (Text[open] != '"')
+			continue;
+		size_t backslashes = 0;
+		while (backslashes < open && Text[open - 1 - backslashes] == '\\')
+			++backslashes;
+		if (backslashes % 2 == 0)
+			break;
+	}
+	// Walk the literal, counting the bytes each piece stands for.
+	size_t decoded = 0;
+	size_t at = open + 1;
+	while (at < closingQuote && decoded < textOffset)
+	{
+		if (Text[at] != '\\')
+		{
+			++decoded;
+			++at;
+			continue;
+		}
+		if (at + 1 < closingQuote && Text[at + 1] == 'u' && at + 6 <= closingQuote)
+		{
+			const unsigned long unit = std::strtoul(Text.substr(at + 2, 4).c_str(), nullptr, 16);
+			// A surrogate pair is one character of four bytes.
+			if (unit >= 0xD800 && unit <= 0xDBFF && at + 12 <= closingQuote && Text[at + 6] == '\\')
+			{
+				decoded += 4;
+				at += 12;
+			}
+			else
+			{
+				decoded += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+				at += 6;
+			}
+			continue;
+		}
+		++decoded;
+		at += 2;
+	}
+	return at;
 }
 
 } // namespace tandril::tools

@@ -36,12 +36,22 @@ public:
 	//! "FILE:LINE:COLUMN" of the value at a JSON pointer ("/Scenes/0/Name"),
 	//! or of its nearest enclosing value that has a place.
 	std::string where(const std::string& pointer) const;
+	//! The same for one character of a string value: the place of the
+	//! character that starts at textOffset of the string's UTF-8 (npos:
+	//! the value's own place).
+	std::string where(const std::string& pointer, size_t textOffset) const;
 
 	//! Line and column (both from 1) of a byte offset.
 	static void lineAndColumn(const std::string& text, size_t offset, size_t& line, size_t& column);
 
 private:
 	std::string placeText(size_t offset) const;
+	//! The value at a pointer, or its nearest enclosing value, with its
+	//! index in Offsets; null when nothing was parsed.
+	const json* find(const std::string& pointer, size_t& index) const;
+	//! Where in Text the character at textOffset of the string value that
+	//! ends at closingQuote starts.
+	size_t characterOffset(size_t closingQuote, size_t textOffset) const;
 
 	std::string Path;
 	std::string Text;

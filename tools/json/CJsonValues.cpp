@@ -1,5 +1,7 @@
 #include "json/CJsonValues.h"
 
+#include "format/CLatin1Text.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,33 +11,6 @@ namespace tandril::tools
 
 namespace
 {
-
-bool isValidUtf8(const std::string& text)
-{
-	size_t i = 0;
-	while (i < text.size())
-	{
-		const unsigned char c = static_cast<unsigned char>(text[i]);
-		size_t extra = 0;
-		if (c < 0x80)
-			extra = 0;
-		else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-			extra = 1;
-		else if ((c & 0xF0) == 0xE0)
-			extra = 2;
-		else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-			extra = 3;
-		else
-			return false;
-		if (extra > 0 && i + extra >= text.size())
-			return false;
-		for (size_t k = 1; k <= extra; ++k)
-			if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-				return false;
-		i += extra + 1;
-	}
-	return true;
-}
 
 int hexDigit(char c)
 {
@@ -54,8 +29,8 @@ json CJsonValues::fromBytes(const std::string& bytes)
 {
 	// A NUL ends the text for the player; as hex the bytes after it are kept
 	// and cannot be mistaken for text.
-	if (isValidUtf8(bytes) && bytes.find('\0') == std::string::npos)
-		return bytes;
+	if (bytes.find('\0') == std::string::npos)
+		return CLatin1Text::toUtf8(bytes);
 	std::string hex;
 	for (unsigned char c : bytes)
 	{
@@ -66,13 +41,10 @@ json CJsonValues::fromBytes(const std::string& bytes)
 	return json{{"hex", hex}};
 }
 
-bool CJsonValues::toBytes(const json& value, std::string& bytes)
+bool CJsonValues::toBytes(const json& value, std::string& bytes, size_t* outsideAt)
 {
 	if (value.is_string())
-	{
-		bytes = value.get<std::string>();
-		return true;
-	}
+		return CLatin1Text::fromUtf8(value.get_ref<const std::string&>(), bytes, outsideAt);
 	if (!value.is_object() || value.size() != 1 || !value.contains("hex") || !value["hex"].is_string())
 		return false;
 	const std::string hex = value["hex"].get<std::string>();

@@ -16,22 +16,28 @@ namespace tandril::tools
 class CJsonError : public std::runtime_error
 {
 public:
-	CJsonError(const std::string& pointer, const std::string& message)
-		: std::runtime_error(message), Pointer(pointer)
+	CJsonError(const std::string& pointer, const std::string& message, size_t textOffset = std::string::npos)
+		: std::runtime_error(message), Pointer(pointer), TextOffset(textOffset)
 	{
 	}
 	const std::string Pointer;
+	//! When the fault is one character of a string: its byte offset in the
+	//! string's UTF-8, so that the message can name its own line and column.
+	const size_t TextOffset;
 };
 
 //! The text forms of stored values that JSON has no type for.
 class CJsonValues
 {
 public:
-	//! 8-bit text: a JSON string when it is valid UTF-8 without a NUL, else
-	//! {"hex": "..."}.
+	//! 8-bit document text (Latin-1): a JSON string of its characters, or
+	//! {"hex": "..."} when it holds a NUL.
 	static json fromBytes(const std::string& bytes);
-	//! The inverse; false when the value is neither form.
-	static bool toBytes(const json& value, std::string& bytes);
+	//! The inverse: a string's characters as Latin-1, {"hex": ...} byte for
+	//! byte. False when the value is neither form, or when a character of
+	//! the string lies outside Latin-1: then outsideAt (when given) is its
+	//! byte offset in the string.
+	static bool toBytes(const json& value, std::string& bytes, size_t* outsideAt = nullptr);
 
 	//! Finite floats as numbers, the others as "nan", "inf", "-inf".
 	static json fromFloat(irr::f32 value);

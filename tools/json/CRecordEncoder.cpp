@@ -1,6 +1,7 @@
 #include "json/CRecordEncoder.h"
 #include "json/CScriptCompileCheck.h"
 
+#include "format/CLatin1Text.h"
 #include "format/CVornTypeRegistry.h"
 #include "format/CVornSerializer.h"
 #include "json/CRecordTypes.h"
@@ -67,6 +68,19 @@ std::string CRecordEncoder::pointerOf(const char* name) const
 void CRecordEncoder::fail(const char* name, const std::string& message) const
 {
 	throw CJsonError(pointerOf(name), message);
+}
+
+bool CRecordEncoder::bytesOf(const char* name, const json& value, std::string& bytes) const
+{
+	size_t outsideAt = std::string::npos;
+	if (CJsonValues::toBytes(value, bytes, &outsideAt))
+		return true;
+	if (outsideAt != std::string::npos)
+		throw CJsonError(pointerOf(name),
+			"the character " + CLatin1Text::describeCharacter(value.get_ref<const std::string&>(), outsideAt)
+				+ " is outside Latin-1, the only characters the player's text holds",
+			outsideAt);
+	return false;
 }
 
 bool CRecordEncoder::probing(const char* name)
@@ -257,7 +271,7 @@ core::stringc CRecordEncoder::string(const char* name, const core::stringc& fall
 	if (probing(name))
 		return fallback;
 	std::string bytes(fallback.c_str(), fallback.size());
-	if (const json* v = field(name); v && !CJsonValues::toBytes(*v, bytes))
+	if (const json* v = field(name); v && !bytesOf(name, *v, bytes))
 		fail(name, "expected a string");
 	else if (v && v->is_string() && bytes.find('\0') != std::string::npos)
 		fail(name, "the text holds a NUL character, where the player's text ends; give the bytes as {\"hex\": ...} "
@@ -280,7 +294,7 @@ void CRecordEncoder::text(const char* name)
 			sourceName = (*v)["file"].get<std::string>();
 			content = Assets.text(sourceName, pointerOf(name));
 		}
-		else if (!CJsonValues::toBytes(*v, content))
+		else if (!bytesOf(name, *v, content))
 			fail(name, "expected a string or {\"file\": PATH}");
 	}
 	// The text fields are scripts; the compiler finds their errors now
@@ -296,7 +310,7 @@ video::ITexture* CRecordEncoder::texture(const char* name, video::ITexture* fall
 		return fallback;
 	const std::string at = pointerOf(name);
 	std::string bytes;
-	if (const json* v = field(name); v && !CJsonValues::toBytes(*v, bytes))
+	if (const json* v = field(name); v && !bytesOf(name, *v, bytes))
 		fail(name, "expected the name of a texture");
 	if (!bytes.empty())
 		TextureReferences.emplace_back(bytes, at);

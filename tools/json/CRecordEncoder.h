@@ -91,6 +91,9 @@ private:
 	const json* field(const char* name);
 	std::string pointerOf(const char* name) const;
 	[[noreturn]] void fail(const char* name, const std::string& message) const;
+	//! The bytes of a text value (CJsonValues::toBytes); a character outside
+	//! Latin-1 is an error naming it, any other misfit gives false.
+	bool bytesOf(const char* name, const json& value, std::string& bytes) const;
 	bool probing(const char* name);
 	void enter(const json* value, const std::string& pointer);
 	//! Leaves the scope, failing on keys no description used.

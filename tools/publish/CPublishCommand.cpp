@@ -38,7 +38,10 @@ const char Usage[] =
 	"  --zbits N          depth-buffer bits (default 16)\n"
 	"  --stencil          request a stencil buffer\n"
 	"  --vsync            vertical synchronisation\n"
-	"  --antialias        full-screen anti-aliasing\n";
+	"  --antialias        full-screen anti-aliasing: the player asks the display for\n"
+	"                     4 samples per pixel and settles for fewer, or none, when\n"
+	"                     it offers no such visual, saying so in its log (and in\n"
+	"                     the debug console with -debug)\n";
 
 struct SDriverName
 {

@@ -2,6 +2,7 @@
 
 #include "document/CVornDocument.h"
 #include "document/CVornScene.h"
+#include "format/CLatin1Text.h"
 #include "format/CMemoryReadFile.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -188,7 +189,7 @@ bool CHeadlessRun::run(SOptions options, std::ostream& log, std::string& error)
 				found = found || options.Scene == document->getScene(i)->getName().c_str();
 			if (!found)
 			{
-				error = "the document has no scene named \"" + options.Scene + "\"";
+				error = "the document has no scene named \"" + CLatin1Text::toUtf8(options.Scene) + "\"";
 				ok = false;
 			}
 			else

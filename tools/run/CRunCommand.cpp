@@ -1,6 +1,7 @@
 #include "run/CRunCommand.h"
 
 #include "common/CArguments.h"
+#include "format/CLatin1Text.h"
 #include "json/CDocumentPackage.h"
 #include "run/CHeadlessRun.h"
 #include "run/CWatchRun.h"
@@ -16,6 +17,14 @@ namespace tandril::tools
 
 namespace
 {
+
+// Scene names are the document's 8-bit text; the command line is UTF-8.
+std::string sceneName(const std::string& utf8)
+{
+	std::string latin1 = utf8;
+	CLatin1Text::fromUtf8(utf8, latin1);
+	return latin1;
+}
 
 const char Usage[] =
 	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
@@ -104,7 +113,7 @@ int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::
 	options.Driver = driver;
 	options.Report = arguments.value("report");
 	options.Screenshot = arguments.value("screenshot");
-	options.Scene = arguments.value("scene");
+	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;
 	CWatchRun session(options, std::cout, std::cerr);
@@ -192,7 +201,7 @@ int runRunCommand(int argc, char** argv)
 	options.ScreenshotEvery = irr::u32(every);
 	options.Report = arguments.value("report");
 	options.Audio = arguments.value("audio");
-	options.Scene = arguments.value("scene");
+	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;
 

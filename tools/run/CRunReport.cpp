@@ -3,6 +3,7 @@
 #include "common/CAtomicFile.h"
 #include "document/CVornDocument.h"
 #include "document/CVornScene.h"
+#include "format/CLatin1Text.h"
 #include "json/CJsonText.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVorn3DSoundSceneNode.h"
@@ -21,27 +22,20 @@ namespace tandril::tools
 namespace
 {
 
+// Console lines are wide text: the document's bytes widened one by one, or
+// the engine's own messages.
 std::string narrow(const wchar_t* text)
 {
 	std::string result;
 	for (; text && *text; ++text)
-	{
-		const u32 c = u32(*text);
-		if (c < 0x80)
-			result += char(c);
-		else if (c < 0x800)
-		{
-			result += char(0xC0 | (c >> 6));
-			result += char(0x80 | (c & 0x3F));
-		}
-		else
-		{
-			result += char(0xE0 | ((c >> 12) & 0x0F));
-			result += char(0x80 | ((c >> 6) & 0x3F));
-			result += char(0x80 | (c & 0x3F));
-		}
-	}
+		CLatin1Text::appendUtf8(result, char32_t(u32(*text)));
 	return result;
+}
+
+// The document's 8-bit text as the report's UTF-8.
+json documentText(const char* bytes)
+{
+	return CLatin1Text::toUtf8(bytes ? bytes : "");
 }
 
 // Engine and document node types alike are four characters, the first in the
@@ -68,17 +62,17 @@ void listNodes(const scene::ISceneNode* node, json& nodes)
 	for (const scene::ISceneNode* child : node->getChildren())
 	{
 		json entry = json::object();
-		entry["name"] = child->getName();
+		entry["name"] = documentText(child->getName());
 		entry["type"] = typeName(u32(child->getType()));
 		entry["position"] = vector(child->getAbsolutePosition());
 		entry["visible"] = child->isVisible();
 		// What an overlay shows is what actions and scripts wrote into it.
 		if (const CVorn2DOverlayNode* overlay = dynamic_cast<const CVorn2DOverlayNode*>(child))
-			entry["text"] = overlay->getText().c_str();
+			entry["text"] = documentText(overlay->getText().c_str());
 		// Where an animation stands, and whether a sound node is heard.
 		if (const CVornAnimatedMeshSceneNode* animated = dynamic_cast<const CVornAnimatedMeshSceneNode*>(child))
 		{
-			entry["animation"] = animated->getAnimationName();
+			entry["animation"] = documentText(animated->getAnimationName());
 			entry["frame"] = animated->getFrameNr();
 		}
 		if (const CVorn3DSoundSceneNode* sound = dynamic_cast<const CVorn3DSoundSceneNode*>(child))
@@ -95,7 +89,7 @@ json variableList(const CPlayer& player)
 	{
 		ITDVariable* variable = player.getVariableByIndex(i);
 		json entry = json::object();
-		entry["name"] = variable->getName();
+		entry["name"] = documentText(variable->getName());
 		if (variable->isInt())
 		{
 			entry["type"] = "integer";
@@ -109,7 +103,7 @@ json variableList(const CPlayer& player)
 		else
 		{
 			entry["type"] = "string";
-			entry["value"] = variable->getValueAsString();
+			entry["value"] = documentText(variable->getValueAsString());
 		}
 		variables.push_back(entry);
 	}
@@ -131,10 +125,10 @@ bool CRunReport::write(const CPlayer& player, u32 framesDrawn, u32 timeMs, const
 {
 	json report = json::object();
 	const std::string scene = currentSceneName(player);
-	report["scene"] = scene.empty() ? json() : json(scene);
+	report["scene"] = scene.empty() ? json() : documentText(scene.c_str());
 	scene::ISceneManager* manager = player.getCurrentSceneManager();
 	scene::ICameraSceneNode* camera = manager ? manager->getActiveCamera() : nullptr;
-	report["camera"] = camera ? json(camera->getName()) : json();
+	report["camera"] = camera ? documentText(camera->getName()) : json();
 	report["cameraTarget"] = camera ? vector(camera->getTarget()) : json();
 	json nodes = json::array();
 	if (manager)

@@ -1,6 +1,7 @@
 #include "run/CWatchRun.h"
 
 #include "document/CVornDocument.h"
+#include "format/CLatin1Text.h"
 #include "format/CMemoryReadFile.h"
 #include "json/CDocumentPackage.h"
 #include "platform/IClock.h"
@@ -100,7 +101,8 @@ bool CWatchRun::load(std::string& error)
 		return false;
 	View.restore(*Player);
 	if (!Playing && !Options.Scene.empty() && CRunReport::currentSceneName(*Player) != Options.Scene)
-		Err << "tandril run: warning: the document has no scene named \"" << Options.Scene << "\"" << std::endl;
+		Err << "tandril run: warning: the document has no scene named \"" << CLatin1Text::toUtf8(Options.Scene) << "\""
+			<< std::endl;
 	const size_t watched = Watch.paths().size();
 	Announcement = std::string(Playing ? "reloaded " : "playing ") + Options.Path + " (watching "
 		+ std::to_string(watched) + (watched == 1 ? " file)" : " files)");
