@@ -39,6 +39,8 @@ public:
 		//! before the first frame.
 		std::string Scene;
 		bool DebugConsole = true;
+		//! Draws the behaviours' wire pictures over each frame.
+		bool DrawBehaviours = false;
 	};
 
 	//! The virtual time in milliseconds at which frame n is drawn.

@@ -19,8 +19,9 @@ const char Usage[] =
 	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
 	"                        [--screenshot PATH] [--screenshot-every N] [--input EVENTS.json]\n"
 	"                        [--audio OUT.wav] [--report STATE.json] [--scene NAME] [--no-console]\n"
+	"                        [--debug]\n"
 	"       tandril run FILE --watch [--size WxH] [--driver burnings|opengl] [--report STATE.json]\n"
-	"                        [--screenshot PATH] [--scene NAME] [--no-console]\n"
+	"                        [--screenshot PATH] [--scene NAME] [--no-console] [--debug]\n"
 	"\n"
 	"Plays a document, a presentation program or a JSON description through the player\n"
 	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
@@ -33,6 +34,8 @@ const char Usage[] =
 	"  --audio OUT.wav         what the sound engine played (the run then keeps real time)\n"
 	"  --scene NAME            switch to this scene before the first frame\n"
 	"  --no-console            run without the debug console\n"
+	"  --debug                 draw the behaviours' ways in yellow over the scene: the flyers'\n"
+	"                          lines and circles, proximity and model-viewer circles\n"
 	"  --watch                 play in real time until the window closes (Escape), SIGINT or\n"
 	"                          SIGTERM, and play anew, in the same scene with the camera where\n"
 	"                          it was, when FILE or a file its description names changes; a\n"
@@ -79,6 +82,7 @@ int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::
 	options.Screenshot = arguments.value("screenshot");
 	options.Scene = arguments.value("scene");
 	options.DebugConsole = !arguments.has("no-console");
+	options.DrawBehaviours = arguments.has("debug");
 	CWatchRun session(options, std::cout, std::cerr);
 	std::string error;
 	if (!session.run(error))
@@ -96,7 +100,7 @@ int runRunCommand(int argc, char** argv)
 	CArguments arguments;
 	const bool parsed = arguments.parse(argc, argv,
 		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene"},
-		{"help", "h", "no-console", "watch"});
+		{"help", "h", "no-console", "watch", "debug"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
 		std::cout << Usage;
@@ -162,6 +166,7 @@ int runRunCommand(int argc, char** argv)
 	options.Audio = arguments.value("audio");
 	options.Scene = arguments.value("scene");
 	options.DebugConsole = !arguments.has("no-console");
+	options.DrawBehaviours = arguments.has("debug");
 
 	std::string error;
 	if (arguments.has("input"))

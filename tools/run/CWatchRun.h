@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CWATCHRUN_H
 #define TANDRIL_TOOLS_CWATCHRUN_H
 
+#include "run/CBehaviourPathDrawing.h"
 #include "run/CFileWatch.h"
 #include "run/CQuietDeviceFactory.h"
 #include "run/CViewState.h"
@@ -49,6 +50,8 @@ public:
 		//! The scene to start in.
 		std::string Scene;
 		bool DebugConsole = true;
+		//! Draws the behaviours' wire pictures over each frame.
+		bool DrawBehaviours = false;
 	};
 
 	CWatchRun(const SOptions& options, std::ostream& out, std::ostream& err);
@@ -78,6 +81,8 @@ private:
 	std::ostream& Err;
 	CVirtualDisplay Display;
 	CQuietDeviceFactory Factory;
+	//! Declared before the player, which draws with it, so it outlives it.
+	CBehaviourPathDrawing Paths;
 	CFileWatch Watch;
 	CViewState View;
 	std::unique_ptr<CPlayer> Player;
