@@ -197,7 +197,7 @@ bool decodeWithEngine(const std::vector<u8>& bytes, SRgbaImage& image, std::stri
 	{
 		video::IImageLoader* loader = driver->getImageLoader(i);
 		file->seek(0);
-		if (!loader || !loader->isALoadableFileHeader(file.get()))
+		if (!loader || !loader->isALoadableFileFormat(file.get()))
 			continue;
 		file->seek(0);
 		CReferenceHolder<video::IImage> decoded(loader->loadImage(file.get()));
