@@ -21,6 +21,10 @@ pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+# Texture formats pack converts to PNG.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 
 if(TANDRIL_TESTS)
   find_package(GTest REQUIRED)

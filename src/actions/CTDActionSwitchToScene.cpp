@@ -3,6 +3,7 @@
 #include "actions/ETDActionType.h"
 #include "format/IVornRecordFields.h"
 #include "script/ITDControlInterface.h"
+#include "services/CarveServices.h"
 
 #include <IAttributes.h>
 
@@ -33,7 +34,20 @@ void CTDActionSwitchToScene::execute(scene::ISceneNode* current, const STDAction
 
 void CTDActionSwitchToScene::writeAttributes(io::IAttributes* out, scene::ISceneManager*) const
 {
-	out->addString("Scene", SceneName.c_str());
+	// The document's scenes are known only through the running player.
+	carve::CarveServices* services = carve::getServices();
+	ITDControlInterface* control = services ? services->getControlInterface() : nullptr;
+	const core::array<core::stringc> names = control ? control->getSceneNames() : core::array<core::stringc>();
+	if (names.empty())
+	{
+		out->addString("Scene", SceneName.c_str());
+		return;
+	}
+	core::array<const c8*> literals;
+	for (u32 i = 0; i < names.size(); ++i)
+		literals.push_back(names[i].c_str());
+	literals.push_back(nullptr);
+	out->addEnum("Scene", SceneName.c_str(), literals.const_pointer());
 }
 
 void CTDActionSwitchToScene::readAttributes(io::IAttributes* in, scene::ISceneManager*)

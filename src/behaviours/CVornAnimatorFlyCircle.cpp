@@ -1,9 +1,11 @@
 #include "behaviours/CVornAnimatorFlyCircle.h"
 
+#include "behaviours/CVornAnimationDrawing.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "format/IVornRecordFields.h"
 
 #include <ISceneNode.h>
+#include <IVideoDriver.h>
 
 #include <cmath>
 #include <new>
@@ -66,6 +68,24 @@ void CVornAnimatorFlyCircle::deserializeAttributes(io::IAttributes* in, io::SAtt
 {
 	readFieldAttributes(in);
 	deriveVectors();
+}
+
+void CVornAnimatorFlyCircle::drawAnimation(video::IVideoDriver* driver, scene::ISceneNode*, video::SColor color)
+{
+	if (!driver)
+		return;
+	CVornAnimationDrawing::begin(driver);
+	// A spoke from the centre to where the flight starts, then the orbit as
+	// far as the last point before it closes.
+	const f64 step = 2.0 * core::PI64 / f64(CVornAnimationDrawing::CircleSegments);
+	core::vector3df previous = Center;
+	for (u32 k = 0; k < CVornAnimationDrawing::CircleSegments; ++k)
+	{
+		const f64 angle = step * f64(k);
+		const core::vector3df next = Center + (VecU * f32(std::cos(angle)) + VecV * f32(std::sin(angle))) * Radius;
+		driver->draw3DLine(previous, next, color);
+		previous = next;
+	}
 }
 
 IReferenceCounted* CVornAnimatorFlyCircle::create(const SVornCreation& creation)

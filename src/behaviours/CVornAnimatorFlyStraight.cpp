@@ -1,5 +1,6 @@
 #include "behaviours/CVornAnimatorFlyStraight.h"
 
+#include "behaviours/CVornAnimationDrawing.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "behaviours/IVornProjectileHitTest.h"
 #include "format/CVornDeserializer.h"
@@ -9,6 +10,7 @@
 #include <ICameraSceneNode.h>
 #include <ILogger.h>
 #include <ISceneManager.h>
+#include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
 #include <new>
@@ -116,6 +118,14 @@ void CVornAnimatorFlyStraight::deserializeAttributes(io::IAttributes* in, io::SA
 {
 	readFieldAttributes(in);
 	derive();
+}
+
+void CVornAnimatorFlyStraight::drawAnimation(video::IVideoDriver* driver, scene::ISceneNode*, video::SColor color)
+{
+	if (!driver)
+		return;
+	CVornAnimationDrawing::begin(driver);
+	driver->draw3DLine(Start, End, color);
 }
 
 IReferenceCounted* CVornAnimatorFlyStraight::create(const SVornCreation& creation)

@@ -51,6 +51,7 @@ public:
 	bool hasFinished() const override { return Finished; }
 	void serializeAttributes(irr::io::IAttributes* out, irr::io::SAttributeReadWriteOptions* options = 0) const override;
 	void deserializeAttributes(irr::io::IAttributes* in, irr::io::SAttributeReadWriteOptions* options = 0) override;
+	void drawAnimation(irr::video::IVideoDriver* driver, irr::scene::ISceneNode* node, irr::video::SColor color) override;
 
 	// IVornSerializationSupport
 	void describe(IVornRecordFields& fields) override;

@@ -10,6 +10,7 @@
 #include "player/CDeviceCreator.h"
 #include "document/CVornScene.h"
 #include "player/CPlayerScriptNatives.h"
+#include "player/ISceneDecoration.h"
 #include "scene/CVornSceneManagerExtension.h"
 #include "script/CSquirrelScriptEngine.h"
 #include "services/CCarveServices.h"
@@ -97,6 +98,7 @@ CPlayer::CPlayer(const SPresentation& presentation, bool debugMode, bool windowe
 	else
 		Clock = new CDeviceClock(Device);
 	Clock->attachTimer(Device->getTimer());
+	Decoration = environment.Decoration;
 
 	showLoadingFrame();
 	updateWindowCaption(true);
@@ -374,6 +376,8 @@ void CPlayer::drawFrame()
 		extension->drawAll();
 	else if (manager)
 		manager->drawAll();
+	if (Decoration && manager)
+		Decoration->decorate(manager, driver);
 	if (ScriptEngine && !FrameHandler.empty())
 	{
 		InFrameCallback = true;
@@ -437,6 +441,15 @@ void CPlayer::switchToScene(const c8* name)
 	core::stringw line(L"The scene does not exist: ");
 	line += widen(name);
 	printToConsole(line.c_str());
+}
+
+core::array<core::stringc> CPlayer::getSceneNames() const
+{
+	core::array<core::stringc> names;
+	if (Document)
+		for (s32 i = 0; i < Document->getSceneCount(); ++i)
+			names.push_back(Document->getScene(i)->getName());
+	return names;
 }
 
 void CPlayer::setActiveCamera(scene::ICameraSceneNode* camera)

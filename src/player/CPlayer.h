@@ -52,6 +52,7 @@ class CVornDocument;
 class CVornScene;
 class IClock;
 class IDeviceFactory;
+class ISceneDecoration;
 class ITDVariable;
 
 //! How the player meets the machine; tests replace parts of it.
@@ -73,6 +74,9 @@ struct SPlayerEnvironment
 	IClock* ScriptClock = nullptr;
 
 	static constexpr irr::u32 DefaultScriptTimeLimit = 5000;
+	//! Null: nothing is drawn over the scene. Not owned; it must outlive
+	//! the player.
+	ISceneDecoration* Decoration = nullptr;
 };
 
 //! The application: opens the window the presentation's settings ask for,
@@ -115,6 +119,8 @@ public:
 	//! Finds a variable by name ignoring ASCII case; with create a missing
 	//! one is added to the store. The store keeps the only reference.
 	ITDVariable* getVariable(const irr::c8* name, bool create) override;
+
+	irr::core::array<irr::core::stringc> getSceneNames() const override;
 
 	//! Log text, Escape, the script handlers, then the current scene.
 	bool OnEvent(const irr::SEvent& event) override;
@@ -176,6 +182,7 @@ private:
 	audrel::ISoundEngine* SoundEngine = nullptr;
 	tandril::carve::CCarveServices* Services = nullptr;
 	IClock* Clock = nullptr;
+	ISceneDecoration* Decoration = nullptr;
 	irr::gui::IGUIListBox* DebugConsole = nullptr;
 	//! Warnings logged before the console exists, shown when it does.
 	irr::core::array<irr::core::stringw> EarlyConsoleLines;

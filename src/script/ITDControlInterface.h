@@ -1,6 +1,8 @@
 #ifndef TANDRIL_SCRIPT_ITDCONTROLINTERFACE_H
 #define TANDRIL_SCRIPT_ITDCONTROLINTERFACE_H
 
+#include <irrArray.h>
+#include <irrString.h>
 #include <irrTypes.h>
 
 namespace irr
@@ -32,6 +34,10 @@ public:
 	//! The variable whose name equals name ignoring ASCII case; with create a
 	//! missing one is made. No new reference: the player's store holds it.
 	virtual ITDVariable* getVariable(const irr::c8* name, bool create) = 0;
+
+	//! The names of the presentation's scenes in document order; none where
+	//! no document is loaded.
+	virtual irr::core::array<irr::core::stringc> getSceneNames() const { return {}; }
 };
 
 } // namespace tandril

@@ -1,5 +1,6 @@
 #include "actions/CTDActionHandler.h"
 #include "actions/CTDActionSetOrChangeAVariable.h"
+#include "actions/CTDActionSwitchToScene.h"
 #include "document/CVornDocument.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"
@@ -180,6 +181,38 @@ TEST_F(ControlInterfaceTest, SwitchingScenesByExactNameThroughTheControlInterfac
 	EXPECT_EQ(Player->getCurrentSceneManager(), cams);
 	control()->switchToScene(nullptr);
 	EXPECT_EQ(Player->getCurrentSceneManager(), cams);
+}
+
+TEST_F(ControlInterfaceTest, TheSceneSwitchOffersTheDocumentsScenesWhileAPlayerRuns)
+{
+	CTDActionSwitchToScene action;
+	action.SceneName = "Cams";
+	io::IAttributes* alone = nullptr;
+	{
+		IrrlichtDevice* device = createDevice(video::EDT_NULL);
+		alone = device->getFileSystem()->createEmptyAttributes();
+		device->drop();
+	}
+	action.writeAttributes(alone, nullptr);
+	EXPECT_EQ(alone->getAttributeType("Scene"), io::EAT_STRING) << "no document is known without a player";
+	alone->drop();
+
+	start(twoScenes());
+	EXPECT_EQ(Player->getSceneNames().size(), 2u);
+	io::IAttributes* attributes = Player->getDevice()->getFileSystem()->createEmptyAttributes();
+	action.writeAttributes(attributes, nullptr);
+	ASSERT_EQ(attributes->getAttributeType("Scene"), io::EAT_ENUM);
+	core::array<core::stringc> literals;
+	attributes->getAttributeEnumerationLiteralsOfEnumeration("Scene", literals);
+	ASSERT_EQ(literals.size(), 2u);
+	EXPECT_EQ(literals[0], "Blue");
+	EXPECT_EQ(literals[1], "Cams");
+	EXPECT_EQ(attributes->getAttributeAsString("Scene"), "Cams");
+
+	attributes->setAttribute("Scene", "Blue");
+	action.readAttributes(attributes, nullptr);
+	EXPECT_EQ(action.SceneName, "Blue");
+	attributes->drop();
 }
 
 TEST_F(ControlInterfaceTest, ACameraAskedForThroughTheControlInterfaceWaitsForItsScene)

@@ -49,7 +49,13 @@ const SBadDescription BadDescriptions[] = {
 		{"doc.json:2:", "cannot read", "nowhere/a.png"}},
 	{"texture that is no image",
 		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"a.png\", \"file\": \"notes.txt\"}]}\n",
-		{"doc.json:2:", "texture \"a.png\"", "notes.txt\" is not a PNG, JPEG, BMP or TGA image"}},
+		{"doc.json:2:", "texture \"a.png\"", "notes.txt\" is not an image pack can read (PNG, JPEG, BMP, TGA, GIF"}},
+	{"damaged image in a format that is converted",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"a.gif\", \"file\": \"cut.gif\"}]}\n",
+		{"doc.json:2:", "texture \"a.gif\"", "cut.gif\" (GIF) is damaged; nothing was written"}},
+	{"image too large to convert",
+		"{\"EmbeddedFiles\": [\n  {\"kind\": \"texture\", \"name\": \"w.ppm\", \"file\": \"wide.ppm\"}]}\n",
+		{"doc.json:2:", "wide.ppm\" (PPM) is 20000 x 2 pixels; textures may have at most 16384 on a side"}},
 	{"sound that is no sound",
 		"{\"EmbeddedFiles\": [\n  {\"kind\": \"sound\", \"name\": \"s.wav\", \"file\": \"notes.txt\"}]}\n",
 		{"doc.json:2:", "notes.txt\" is not a WAV or Ogg Vorbis sound"}},
@@ -96,6 +102,8 @@ protected:
 		const std::string broken = std::string("\x89PNG\r\n\x1a\n") + "not really an image";
 		Folder.write("broken.png", std::vector<unsigned char>(broken.begin(), broken.end()));
 		Folder.write("notes.tskin", std::string("not a skinned mesh record"));
+		Folder.write("cut.gif", std::string("GIF89a and then nothing of an image"));
+		Folder.write("wide.ppm", std::string("P6\n20000 2\n255\n") + std::string(120000, '\x7f'));
 		mkfifo(Folder.file("pipe.obj").c_str(), 0600);
 		// A mesh record whose buffer chunk claims more bytes than follow it.
 		CByteBuilder cut;

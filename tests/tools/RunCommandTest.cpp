@@ -197,4 +197,39 @@ TEST_F(RunCommandTest, ScreenshotsAreOpaqueUnderTranslucentOverlays)
 	}
 }
 
+TEST_F(RunCommandTest, DebugDrawsTheFlyersWaysThroughTheCamera)
+{
+	// A straight way across the middle and a circle above it whose axis
+	// faces the camera: its spoke runs from the centre straight down.
+	const std::string description = Folder.write("ways.json", R"({"StartSceneIndex": 0, "Scenes": [{"SceneType": "3d",
+		"Name": "Ways", "BackgroundColor": "#FF000000", "SceneGraph": [{"children": [
+		{"type": "fcam", "name": "eye", "position": [0, 0, -20], "payload": {"Target": [0, 0, 0], "Active": true}},
+		{"type": "fdyt", "name": "line", "behaviours": [
+			{"type": "FlyStraight", "Start": [-6, 0, 0], "End": [6, 0, 0], "TimeForWay": 1000000}]},
+		{"type": "fdyt", "name": "orbit", "behaviours": [
+			{"type": "FlyCircle", "Center": [0, 5, 0], "Direction": [0, 0, 1], "Radius": 3, "Speed": 0}]}]}]}]})");
+	// Whether a yellow pixel lies in the column x from row top to bottom.
+	const auto yellowIn = [](const std::string& shot, irr::u32 x, irr::u32 top, irr::u32 bottom)
+	{
+		for (irr::u32 y = top; y <= bottom; ++y)
+			for (irr::u32 column = x - 1; column <= x + 1; ++column)
+			{
+				irr::video::SColor colour;
+				if (pixel(shot, column, y, colour) && colour.getRed() > 200 && colour.getGreen() > 200
+					&& colour.getBlue() < 60)
+					return true;
+			}
+		return false;
+	};
+	const std::string plain = Folder.file("plain.png");
+	ASSERT_EQ(run({description, "--frames", "2", "--size", "160x120", "--screenshot", plain}), 0);
+	EXPECT_FALSE(yellowIn(plain, 80, 10, 110));
+	const std::string debug = Folder.file("debug.png");
+	ASSERT_EQ(run({description, "--frames", "2", "--size", "160x120", "--debug", "--screenshot", debug}), 0);
+	EXPECT_TRUE(yellowIn(debug, 80, 59, 61)) << "the way across the middle";
+	EXPECT_TRUE(yellowIn(debug, 65, 59, 61)) << "the way runs across";
+	EXPECT_TRUE(yellowIn(debug, 80, 35, 52)) << "the circle's spoke, above the way";
+	EXPECT_FALSE(yellowIn(debug, 80, 64, 118)) << "nothing below the way";
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "json/CAssimpMeshImport.h"
 #include "json/CIsolatedImport.h"
 #include "json/CMeshRecordCheck.h"
+#include "json/CTextureConversion.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornSkinnedMesh.h"
 #include "scene/CVornMeshWriter.h"
@@ -332,10 +333,27 @@ std::vector<u8> CAssetLibrary::embeddedFile(s32 kind, const std::string& name, c
 	std::vector<u8> bytes = readFile(path, pointer, texture ? MaxTextureSize : sound ? MaxSoundSize : MaxOtherFileSize,
 		texture ? "texture" : sound ? "sound" : "embedded file");
 	if (kind == CVornDocument::TextureKind && !isImage(bytes, path))
-		throw CJsonError(pointer, "texture \"" + CLatin1Text::toUtf8(name) + "\": \"" + resolve(path) + "\" is not a PNG, JPEG, BMP or TGA image");
+		return convertedTexture(bytes, name, path, pointer);
 	if (kind == CVornDocument::SoundKind && !isSound(bytes))
 		throw CJsonError(pointer, "sound \"" + CLatin1Text::toUtf8(name) + "\": \"" + resolve(path) + "\" is not a WAV or Ogg Vorbis sound");
 	return bytes;
+}
+
+std::vector<u8> CAssetLibrary::convertedTexture(const std::vector<u8>& bytes, const std::string& name,
+	const std::string& path, const std::string& pointer)
+{
+	// The player decodes only PNG, JPEG, BMP and TGA, with checked decoders.
+	const std::string format = CTextureConversion::formatOf(bytes);
+	const std::string place = "texture \"" + CLatin1Text::toUtf8(name) + "\": \"" + resolve(path) + "\" ";
+	if (format.empty())
+		throw CJsonError(pointer, place + "is not an image pack can read (PNG, JPEG, BMP, TGA, GIF, TIFF, WebP, PSD, "
+				"PCX, PPM, SGI)");
+	std::vector<u8> png;
+	std::string error;
+	if (!CTextureConversion::toPng(bytes, png, error))
+		throw CJsonError(pointer, place + "(" + format + ") " + error + "; nothing was written");
+	Progress << "converted " << path << " from " << format << " to PNG" << std::endl;
+	return png;
 }
 
 std::string CAssetLibrary::text(const std::string& path, const std::string& pointer)

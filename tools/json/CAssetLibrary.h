@@ -25,7 +25,8 @@ namespace tandril::tools
 //! The files of a JSON description, found relative to the JSON file's
 //! folder: our own mesh records after a check, other meshes imported in a
 //! child process (through Assimp, or the engine's loaders for B3D, X and
-//! MS3D), images and sounds checked and embedded as they are.
+//! MS3D), images and sounds checked and embedded as they are, images in
+//! formats the player does not decode converted to PNG.
 class CAssetLibrary : public IAssetSource
 {
 public:
@@ -81,6 +82,10 @@ private:
 	//! The child's work for the engine's formats.
 	bool engineImport(const std::string& resolved, const std::string& path, bool skinned, SImportResult& result,
 		std::string& error);
+	//! A texture in a format the player does not decode, as PNG; throws
+	//! CJsonError naming it when it cannot be converted.
+	std::vector<irr::u8> convertedTexture(const std::vector<irr::u8>& bytes, const std::string& name,
+		const std::string& path, const std::string& pointer);
 	std::vector<irr::u8> importSkinnedMesh(const std::string& path, const json& entry, const std::string& pointer);
 
 	std::string BaseFolder;

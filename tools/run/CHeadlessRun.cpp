@@ -1,5 +1,7 @@
 #include "run/CHeadlessRun.h"
 
+#include "run/CBehaviourPathDrawing.h"
+
 #include "document/CVornDocument.h"
 #include "document/CVornScene.h"
 #include "format/CLatin1Text.h"
@@ -165,6 +167,9 @@ bool CHeadlessRun::run(SOptions options, std::ostream& log, std::string& error)
 	environment.Clock = clock;
 	environment.SoundEngine = sound.engine();
 	environment.ScriptTimeLimit = options.ScriptTimeLimit;
+	CBehaviourPathDrawing paths;
+	if (options.DrawBehaviours)
+		environment.Decoration = &paths;
 	const auto started = std::chrono::steady_clock::now();
 	bool ok = true;
 	{

@@ -42,6 +42,8 @@ public:
 		bool DebugConsole = true;
 		//! Milliseconds one call into the script may run; 0: no bound.
 		irr::u32 ScriptTimeLimit = SPlayerEnvironment::DefaultScriptTimeLimit;
+		//! Draws the behaviours' wire pictures over each frame.
+		bool DrawBehaviours = false;
 	};
 
 	//! The virtual time in milliseconds at which frame n is drawn.

@@ -30,9 +30,10 @@ const char Usage[] =
 	"usage: tandril run FILE [--frames N | --seconds S] [--size WxH] [--driver burnings|opengl]\n"
 	"                        [--screenshot PATH] [--screenshot-every N] [--input EVENTS.json]\n"
 	"                        [--audio OUT.wav] [--report STATE.json] [--scene NAME] [--no-console]\n"
-	"                        [--script-timeout SECONDS]\n"
+	"                        [--script-timeout SECONDS] [--debug]\n"
 	"       tandril run FILE --watch [--size WxH] [--driver burnings|opengl] [--report STATE.json]\n"
 	"                        [--screenshot PATH] [--scene NAME] [--no-console] [--script-timeout SECONDS]\n"
+	"                        [--debug]\n"
 	"\n"
 	"Plays a document, a presentation program or a JSON description through the player\n"
 	"with its clock at a fixed 60 frames per second (two runs draw the same frames),\n"
@@ -49,6 +50,8 @@ const char Usage[] =
 	"                          script, a key, mouse or frame handler) may run, 5 unless told;\n"
 	"                          past it the call ends with the script error \"script ran too\n"
 	"                          long\" and the presentation goes on; 0 sets no bound\n"
+	"  --debug                 draw the behaviours' ways in yellow over the scene: the flyers'\n"
+	"                          lines and circles, proximity and model-viewer circles\n"
 	"  --watch                 play in real time until the window closes (Escape), SIGINT or\n"
 	"                          SIGTERM, and play anew, in the same scene with the camera where\n"
 	"                          it was, when FILE or a file its description names changes; a\n"
@@ -116,6 +119,7 @@ int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::
 	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;
+	options.DrawBehaviours = arguments.has("debug");
 	CWatchRun session(options, std::cout, std::cerr);
 	std::string error;
 	if (!session.run(error))
@@ -134,7 +138,7 @@ int runRunCommand(int argc, char** argv)
 	const bool parsed = arguments.parse(argc, argv,
 		{"frames", "seconds", "size", "driver", "screenshot", "screenshot-every", "input", "audio", "report", "scene",
 			"script-timeout"},
-		{"help", "h", "no-console", "watch"});
+		{"help", "h", "no-console", "watch", "debug"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
 		std::cout << Usage;
@@ -204,6 +208,7 @@ int runRunCommand(int argc, char** argv)
 	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;
+	options.DrawBehaviours = arguments.has("debug");
 
 	std::string error;
 	if (arguments.has("input"))

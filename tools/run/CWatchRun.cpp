@@ -120,6 +120,8 @@ bool CWatchRun::start(const std::vector<u8>* document, std::string& error)
 	SPlayerEnvironment environment;
 	environment.DeviceFactory = &Factory;
 	environment.ScriptTimeLimit = Options.ScriptTimeLimit;
+	if (Options.DrawBehaviours)
+		environment.Decoration = &Paths;
 	// A new engine for each version: it keeps sounds by name, and a changed
 	// sound file keeps its name. Its messages stay off standard output.
 	environment.SoundEngine = audrel::createSoundDevice(audrel::ESOD_AUTO_DETECT,

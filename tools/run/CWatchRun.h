@@ -2,6 +2,7 @@
 #define TANDRIL_TOOLS_CWATCHRUN_H
 
 #include "player/CPlayer.h"
+#include "run/CBehaviourPathDrawing.h"
 #include "run/CFileWatch.h"
 #include "run/CQuietDeviceFactory.h"
 #include "run/CViewState.h"
@@ -47,6 +48,8 @@ public:
 		bool DebugConsole = true;
 		//! Milliseconds one call into the script may run; 0: no bound.
 		irr::u32 ScriptTimeLimit = SPlayerEnvironment::DefaultScriptTimeLimit;
+		//! Draws the behaviours' wire pictures over each frame.
+		bool DrawBehaviours = false;
 	};
 
 	CWatchRun(const SOptions& options, std::ostream& out, std::ostream& err);
@@ -76,6 +79,8 @@ private:
 	std::ostream& Err;
 	CVirtualDisplay Display;
 	CQuietDeviceFactory Factory;
+	//! Declared before the player, which draws with it, so it outlives it.
+	CBehaviourPathDrawing Paths;
 	CFileWatch Watch;
 	CViewState View;
 	std::unique_ptr<CPlayer> Player;
