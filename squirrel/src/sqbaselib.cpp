@@ -25,7 +25,7 @@ SQInteger base_error(HSQUIRRELVM v) {
 }
 
 SQInteger base_array(HSQUIRRELVM v) {
-    SQInteger n = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
+    SQInteger n = argInt(v, 1);
     if (n < 0) return sq_throwerror(v, "negative size");
     if (n > SQ_MAX_ARRAY) return sq_throwerror(v, "out of memory");
     SQArray *a = SQArray::create(v->ss(), n);
@@ -100,9 +100,12 @@ SQInteger base_newthread(HSQUIRRELVM v) {
 }
 
 SQInteger base_suspend(HSQUIRRELVM v) {
-    if (v == v->ss()->MainVM && v->NativeDepth <= 1) {}
+    // the main script has no resumer to return to; threads made by
+    // newthread() or by the host may suspend
+    if (v == v->ss()->MainVM) return sq_throwerror(v, "cannot suspend the main thread");
+    // without a value the resumer receives the root table
     if (nargs(v) > 1) v->SuspendValue = ARG(1);
-    else v->SuspendValue.null();
+    else v->SuspendValue = v->RootTable;
     return SQ_SUSPEND_FLAG;
 }
 

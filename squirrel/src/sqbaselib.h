@@ -11,6 +11,12 @@ inline SQInteger ret(HSQUIRRELVM v, const SQObject &o) {
     v->push(o);
     return 1;
 }
+// A numeric argument as an integer: floats are truncated, as the language's
+// own integer conversion does.
+inline SQInteger argInt(HSQUIRRELVM v, SQInteger n) {
+    const SQObjectPtr &o = arg(v, n);
+    return o._type == OT_FLOAT ? (SQInteger)o._unVal.fFloat : o._unVal.nInteger;
+}
 inline SQString *mkstr(HSQUIRRELVM v, const char *s, SQInteger len = -1) { return v->ss()->str(s, len); }
 
 struct SReg {

@@ -1268,13 +1268,6 @@ private:
         case TK___LINE__: e.Kind = E_INT; e.IVal = Lex.Line; lex(); return;
         case TK___FILE__: e.Kind = E_K; e.Info = addConst(SQObjectPtr(OT_STRING, SS->str(Source.c_str()))); lex(); return;
         case TK_THIS: e.Kind = E_LOCAL; e.Info = 0; lex(); return;
-        case TK_BASE: {
-            lex();
-            e.Kind = E_RELOC;
-            e.Info = emit(OP_GETBASE, 0);
-            e.IsBase = true;
-            return;
-        }
         case TK_IDENTIFIER: {
             SQObjectPtr name(OT_STRING, SS->str(Lex.StrVal.data(), (SQInteger)Lex.StrVal.size()));
             lex();
@@ -1292,6 +1285,16 @@ private:
                 }
             }
             singleVar(e, _string(name));
+            // 'base' is an ordinary name: a local, parameter or slot may take
+            // it; otherwise it is the method's base class (or, outside
+            // methods, a global of that name)
+            if (e.Kind == E_GLOBAL && _string(name) == SS->str("base")) {
+                SQInteger k = e.Info;
+                e = SExp();
+                e.Kind = E_RELOC;
+                e.Info = emit(OP_GETBASE, 0, k);
+                e.IsBase = true;
+            }
             return;
         }
         case TK_DOUBLE_COLON: {

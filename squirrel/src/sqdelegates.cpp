@@ -124,8 +124,8 @@ SQInteger str_tofloat(HSQUIRRELVM v) {
 }
 
 bool sliceRange(HSQUIRRELVM v, SQInteger len, SQInteger &start, SQInteger &end) {
-    start = nargs(v) > 1 ? _integer(ARG(1)) : 0;
-    end = nargs(v) > 2 && _type(ARG(2)) != OT_NULL ? _integer(ARG(2)) : len;
+    start = nargs(v) > 1 ? argInt(v, 1) : 0;
+    end = nargs(v) > 2 && _type(ARG(2)) != OT_NULL ? argInt(v, 2) : len;
     if (start < 0) start += len;
     if (end < 0) end += len;
     return !(start > end || start < 0 || end > len);
@@ -140,7 +140,7 @@ SQInteger str_slice(HSQUIRRELVM v) {
 
 SQInteger str_find(HSQUIRRELVM v) {
     SQString *s = _string(ARG(0)), *sub = _string(ARG(1));
-    SQInteger start = nargs(v) > 2 ? _integer(ARG(2)) : 0;
+    SQInteger start = nargs(v) > 2 ? argInt(v, 2) : 0;
     if (start < 0 || start > s->Len) { v->pushNull(); return 1; }
     for (SQInteger i = start; i + sub->Len <= s->Len; i++)
         if (memcmp(s->Data + i, sub->Data, sub->Len) == 0) return ret(v, SQObjectPtr(i));
@@ -244,7 +244,7 @@ SQInteger arr_top(HSQUIRRELVM v) {
 
 SQInteger arr_insert(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
-    SQInteger i = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
+    SQInteger i = argInt(v, 1);
     if (i < 0 || i > (SQInteger)a.size()) return sq_throwerror(v, "index out of range");
     a.insert(a.begin() + i, ARG(2));
     return ret(v, ARG(0));
@@ -252,7 +252,7 @@ SQInteger arr_insert(HSQUIRRELVM v) {
 
 SQInteger arr_remove(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
-    SQInteger i = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
+    SQInteger i = argInt(v, 1);
     if (i < 0 || i >= (SQInteger)a.size()) return sq_throwerror(v, "index out of range");
     SQObjectPtr r = a[i];
     a.erase(a.begin() + i);
@@ -261,7 +261,7 @@ SQInteger arr_remove(HSQUIRRELVM v) {
 
 SQInteger arr_resize(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
-    SQInteger n = _type(ARG(1)) == OT_FLOAT ? (SQInteger)_float(ARG(1)) : _integer(ARG(1));
+    SQInteger n = argInt(v, 1);
     if (n < 0) return sq_throwerror(v, "negative size");
     if (n > SQ_MAX_ARRAY) return sq_throwerror(v, "out of memory");
     size_t old = a.size();
@@ -297,6 +297,8 @@ SQInteger sortCompare(HSQUIRRELVM v, const SQObjectPtr &fn, const SQObjectPtr &a
     if (fn._type == OT_NULL) return v->compare(a, b);
     SQObjectPtr args[2] = {a, b}, r;
     v->callWith(fn, v->RootTable, 2, args, r);
+    // a float result is truncated to an integer (0.5 means "equal")
+    if (r._type == OT_FLOAT) return (SQInteger)r._unVal.fFloat;
     if (r._type != OT_INTEGER) v->raiseError("numeric value expected as return value of the compare function");
     return r._unVal.nInteger;
 }
@@ -538,10 +540,15 @@ SQInteger fn_getinfos(HSQUIRRELVM v) {
         t->newSlot(S("native"), SQObjectPtr(true));
         t->newSlot(S("name"), nc->Name);
         t->newSlot(S("paramscheck"), SQObjectPtr(nc->ParamsCheck));
-        SQArray *tc = SQArray::create(v->ss(), 0);
-        SQObjectPtr tco(OT_ARRAY, tc);
-        for (SQInteger m : nc->TypeCheck) tc->Values.push_back(SQObjectPtr(m));
-        t->newSlot(S("typecheck"), tco);
+        // a function declared without a type mask has no typecheck array
+        if (nc->TypeCheck.empty()) {
+            t->newSlot(S("typecheck"), SQObjectPtr());
+        } else {
+            SQArray *tc = SQArray::create(v->ss(), 0);
+            SQObjectPtr tco(OT_ARRAY, tc);
+            for (SQInteger m : nc->TypeCheck) tc->Values.push_back(SQObjectPtr(m));
+            t->newSlot(S("typecheck"), tco);
+        }
     }
     return ret(v, to);
 }

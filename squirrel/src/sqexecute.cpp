@@ -207,8 +207,9 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_GETROOT: L_OP_GETROOT: R[i.A] = cl->Root._type == OT_TABLE ? cl->Root : RootTable; DISPATCH();
                 case OP_GETBASE: L_OP_GETBASE:
-                    if (cl->Base) R[i.A] = SQObjectPtr(OT_CLASS, cl->Base);
-                    else R[i.A].null();
+                    // outside methods 'base' is looked up like any other name
+                    if (!cl->Base) goto L_OP_GETG;
+                    R[i.A] = SQObjectPtr(OT_CLASS, cl->Base);
                     DISPATCH();
                 case OP_GET: L_OP_GET: do {
                     const SQObjectPtr &obj = R[i.B];
@@ -644,8 +645,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_IN: L_OP_IN: SAVEPC(); do {
-                    SQObjectPtr k = R[i.B], o = R[i.C], tmp;
-                    bool r = get(o, k, tmp, false, false);
+                    bool r = exists(R[i.C], R[i.B]);
                     Stack[base + i.A].setBool(r);
                     break;
                 } while (0); DISPATCH();
@@ -676,9 +676,13 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             throw SQException();
           }
         } catch (SQException &) {
-            if (raiseErr && ss()->NotifyAllExceptions && !Traps.empty()) callErrorHandler(LastError);
-            // look for a handler inside the frames this invocation owns
-            if (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) {
+            // The error handler sees every error that no try of this
+            // invocation catches, even when a caller further out catches it
+            // (an error inside call() or acall() within a try); with
+            // notification of all exceptions it sees the caught ones too.
+            bool ownTrap = !Traps.empty() && Traps.back().FrameIdx >= rootFrame;
+            if (raiseErr && (!ownTrap || ss()->NotifyAllExceptions)) callErrorHandler(LastError);
+            if (ownTrap) {
                 SQTrap t = Traps.back();
                 Traps.pop_back();
                 while ((SQInteger)Calls.size() - 1 > t.FrameIdx) {
@@ -696,7 +700,6 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 ErrorHandlerCalled = false;
                 continue;
             }
-            if (raiseErr && Traps.empty()) callErrorHandler(LastError);
             while ((SQInteger)Calls.size() > rootFrame) {
                 SQCallInfo &c = Calls.back();
                 closeOuters(c.Base);

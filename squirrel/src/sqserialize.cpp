@@ -113,14 +113,14 @@ struct SReader {
             bool ok;
             switch (i.Op) {
             case OP_LOADK: ok = reg(i.A) && i.sbx() >= 0 && i.sbx() < nk; break;
-            case OP_LOADINT: case OP_LOADFLOAT: case OP_LOADBOOL: case OP_GETROOT: case OP_GETBASE:
+            case OP_LOADINT: case OP_LOADFLOAT: case OP_LOADBOOL: case OP_GETROOT:
             case OP_THROW: case OP_CLOSE: case OP_PREPFOREACH:
                 ok = reg(i.A) && (i.Op != OP_PREPFOREACH || reg(i.A + 1)); break;
             case OP_LOADNULL: ok = reg(i.A) && i.A + i.B <= ms; break;
             case OP_MOVE: case OP_UNM: case OP_NOT: case OP_BNOT: case OP_TYPEOF: case OP_CLONE: case OP_RESUME:
                 ok = reg(i.A) && reg(i.B); break;
             case OP_GETUPVAL: case OP_SETUPVAL: ok = reg(i.A) && i.B < p->Upvals.size(); break;
-            case OP_GETG: case OP_SETG: ok = reg(i.A) && i.B < nk && p->Consts[i.B]._type == OT_STRING; break;
+            case OP_GETG: case OP_SETG: case OP_GETBASE: ok = reg(i.A) && i.B < nk && p->Consts[i.B]._type == OT_STRING; break;
             case OP_GET: case OP_DELETE: ok = reg(i.A) && reg(i.B) && rkC(i); break;
             case OP_SET: case OP_NEWSLOT: ok = reg(i.A) && rkB(i) && reg(i.C); break;
             case OP_NEWMEMBER: ok = reg(i.A) && reg(i.B + 2); break;

@@ -173,7 +173,15 @@ SQInteger SQVM::compare(const SQObject &a, const SQObject &b) {
             return res._unVal.nInteger < 0 ? -1 : (res._unVal.nInteger > 0 ? 1 : 0);
         }
     }
-    if (a._type == b._type && a._type != OT_NULL && a._type != OT_BOOL && a._unVal.pUserPointer == b._unVal.pUserPointer) return 0;
+    // Two values of one type with no order of their own (and no _cmp)
+    // compare by identity: equal when the same object, otherwise by address,
+    // which is arbitrary but stable, so sort() of instances works. Bools order
+    // false before true.
+    if (a._type == b._type) {
+        if (a._type == OT_BOOL) return (a._unVal.nBool != 0) - (b._unVal.nBool != 0);
+        uintptr_t x = (uintptr_t)a._unVal.pUserPointer, y = (uintptr_t)b._unVal.pUserPointer;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     raiseCompareError(a, b);
 }
 
@@ -373,7 +381,8 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
         if (key._type & SQOBJECT_NUMERIC) {
             SQInteger i = key._type == OT_INTEGER ? key._unVal.nInteger : (SQInteger)key._unVal.fFloat;
             SQString *s = _string(self);
-            if (i >= 0 && i < s->Len) { dest.setInteger((SQInteger)(unsigned char)s->Data[i]); return true; }
+            // bytes read as signed chars: "\xe9"[0] is -23
+            if (i >= 0 && i < s->Len) { dest.setInteger((SQInteger)(signed char)s->Data[i]); return true; }
             if (throwOnMiss) raiseIdxError(key);
             return false;
         }
@@ -401,6 +410,12 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
     case OT_CLASS: {
         if (_class(self)->get(key, dest)) return true;
         if (!raw && getDefaultDelegate(self, key, dest)) return true;
+        // 'Class.parent' is the base class (null for a root class)
+        if (!raw && key._type == OT_STRING && strcmp(_stringval(key), "parent") == 0) {
+            if (SQClass *b = _class(self)->Base) dest = SQObjectPtr(OT_CLASS, b);
+            else dest.null();
+            return true;
+        }
         break;
     }
     case OT_USERDATA: {
@@ -426,12 +441,44 @@ bool SQVM::get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, boo
     return false;
 }
 
+bool SQVM::exists(const SQObject &self, const SQObject &key) {
+    switch (self._type) {
+    case OT_TABLE:
+        for (SQTable *t = _table(self); t; t = t->Delegate)
+            if (t->findNode(key)) return true;
+        return false;
+    case OT_USERDATA:
+        for (SQTable *t = _userdata(self)->Delegate; t; t = t->Delegate)
+            if (t->findNode(key)) return true;
+        return false;
+    case OT_INSTANCE: {
+        SQObjectPtr tmp;
+        return _instance(self)->get(key, tmp);
+    }
+    case OT_CLASS: {
+        SQObjectPtr tmp;
+        return _class(self)->get(key, tmp);
+    }
+    case OT_ARRAY: case OT_STRING: {
+        if (!(key._type & SQOBJECT_NUMERIC)) return false;
+        SQInteger i = key._type == OT_INTEGER ? key._unVal.nInteger : (SQInteger)key._unVal.fFloat;
+        SQInteger n = self._type == OT_ARRAY ? (SQInteger)_array(self)->Values.size() : _string(self)->Len;
+        return i >= 0 && i < n;
+    }
+    default: return false;
+    }
+}
+
 void SQVM::set(const SQObject &self, const SQObject &key, const SQObject &val, bool raw) {
     switch (self._type) {
     case OT_TABLE: {
         SQTable *t = _table(self);
         if (t->set(key, val)) return;
         if (!raw) {
+            // a key only a delegate holds is written there: shared defaults
+            // stay shared, and the table itself gains no slot
+            for (SQTable *d = t->Delegate; d; d = d->Delegate)
+                if (d->set(key, val)) return;
             for (SQTable *d = t->Delegate; d; d = d->Delegate) {
                 SQObjectPtr fn;
                 if (d->get(ss()->MetaNames[MT_SET], fn)) {
@@ -557,9 +604,9 @@ void SQVM::toString(const SQObject &o, SQObjectPtr &res) {
     case OT_NULL: snprintf(buf, sizeof buf, "null"); break;
     case OT_TABLE: case OT_INSTANCE: case OT_USERDATA: {
         SQObjectPtr r;
-        if (callMeta(o, MT_TOSTRING, 0, nullptr, r)) {
-            if (r._type == OT_STRING) { res = r; return; }
-            toString(r, res);
+        // a _tostring that returns anything but a string is ignored
+        if (callMeta(o, MT_TOSTRING, 0, nullptr, r) && r._type == OT_STRING) {
+            res = r;
             return;
         }
     }
@@ -599,9 +646,10 @@ void SQVM::clone(const SQObject &o, SQObjectPtr &res) {
         res = n;
         return;
     }
-    case OT_INTEGER: case OT_FLOAT: case OT_BOOL: case OT_NULL:
+    default:
+        // only containers have a copy of their own: strings, functions and
+        // classes are values shared by reference, and cloning one is an error
         raiseError("cloning a %s", sqTypeName(o._type));
-    default: res = o; return;
     }
 }
 
@@ -832,7 +880,7 @@ bool SQVM::foreachNext(SQObjectPtr *r) {
         SQString *s = _string(cont);
         if (i >= s->Len) return false;
         r[2].setInteger(i);
-        r[3].setInteger((SQInteger)(unsigned char)s->Data[i]);
+        r[3].setInteger((SQInteger)(signed char)s->Data[i]);
         iter.setInteger(i + 1);
         return true;
     }
@@ -862,16 +910,8 @@ bool SQVM::foreachNext(SQObjectPtr *r) {
             return true;
         }
         if (cont._type == OT_USERDATA) raiseError("cannot iterate userdata");
-        SQInstance *inst = _instance(cont);
-        SQTable *t = inst->Class->Members;
-        SQInteger n = t->next(i);
-        if (n < 0) return false;
-        r[2] = t->Nodes[n].Key;
-        SQObjectPtr v;
-        inst->get(t->Nodes[n].Key, v);
-        r[3] = v;
-        iter.setInteger(n + 1);
-        return true;
+        // an instance is iterable only through its class's _nexti
+        raiseError("_nexti failed");
     }
     case OT_GENERATOR: {
         SQGenerator *g = _generator(cont);

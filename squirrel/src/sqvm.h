@@ -100,12 +100,18 @@ struct SQVM : public SQCollectable {
     void createClassInstance(SQClass *cls, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     bool callMeta(const SQObject &obj, SQMetaMethod mm, SQInteger nargs, const SQObject *args, SQObjectPtr &ret);
     bool getMetaMethod(const SQObject &obj, SQMetaMethod mm, SQObjectPtr &fn);
+    // Calls made on the VM's own behalf (metamethods, comparators, hooks)
+    // leave an error to their caller, so the error handler sees it only when
+    // nothing up the chain catches it.
     void callWith(const SQObject &fn, const SQObject &thisObj, SQInteger nargs, const SQObject *args, SQObjectPtr &ret,
-                  bool raiseErr = true);
+                  bool raiseErr = false);
 
     // object protocol (with delegation and metamethods)
     bool get(const SQObject &self, const SQObject &key, SQObjectPtr &dest, bool raw, bool throwOnMiss);
     void set(const SQObject &self, const SQObject &key, const SQObject &val, bool raw);
+    // The 'in' operator: a slot of the value itself or of its delegate chain;
+    // built-in methods and _get do not count.
+    bool exists(const SQObject &self, const SQObject &key);
     void newSlot(const SQObject &self, const SQObject &key, const SQObject &val, bool isStatic, bool raw);
     void deleteSlot(const SQObject &self, const SQObject &key, SQObjectPtr &res, bool raw);
     bool getDefaultDelegate(const SQObject &self, const SQObject &key, SQObjectPtr &dest);
