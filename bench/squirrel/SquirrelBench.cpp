@@ -182,6 +182,10 @@ LUA_COMPARISON(table_keys)
 LUA_COMPARISON(string_build)
 LUA_COMPARISON(sort_plain)
 LUA_COMPARISON(sort_comparator)
+LUA_COMPARISON(fib_if)
+LUA_COMPARISON(array_loops)
+LUA_COMPARISON(sort_closure)
+LUA_COMPARISON(method_chain)
 
 // Peak memory that sort() takes beyond the array it sorts, for 100,000
 // integers, with and without a comparator. Reported as bytes and as a
