@@ -1228,6 +1228,12 @@ private:
             base = Fs->FreeReg;
             reserveRegs(2);
             emit(OP_PREPCALL, base, e.Info, e.Aux, e.AuxK ? SQK_C : 0);
+        } else if (e.Kind == E_GLOBAL) {
+            // the commonest call, f(...) of a free name: one instruction
+            // fetches the function and places 'this'
+            base = Fs->FreeReg;
+            reserveRegs(2);
+            emit(OP_PREPCALLG, base, e.Info);
         } else {
             base = toNextReg(e);
             reserveRegs(1);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 // Handler addresses in opcode order (GNU labels-as-values).
-#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR, &&L_OP_TAILCALL
+#define SQ_OPCODE_LABELS &&L_OP_LOADK, &&L_OP_LOADINT, &&L_OP_LOADFLOAT, &&L_OP_LOADNULL, &&L_OP_LOADBOOL, &&L_OP_MOVE, &&L_OP_GETUPVAL, &&L_OP_SETUPVAL, &&L_OP_GETG, &&L_OP_SETG, &&L_OP_GETROOT, &&L_OP_GETBASE, &&L_OP_GET, &&L_OP_SET, &&L_OP_NEWSLOT, &&L_OP_NEWMEMBER, &&L_OP_DELETE, &&L_OP_PREPCALL, &&L_OP_CALL, &&L_OP_RETURN, &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_MOD, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_BXOR, &&L_OP_SHL, &&L_OP_SHR, &&L_OP_USHR, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_BNOT, &&L_OP_EQ, &&L_OP_NE, &&L_OP_LT, &&L_OP_LE, &&L_OP_GT, &&L_OP_GE, &&L_OP_CMP3, &&L_OP_JEQ, &&L_OP_JNE, &&L_OP_JLT, &&L_OP_JLE, &&L_OP_JGT, &&L_OP_JGE, &&L_OP_JMP, &&L_OP_JMPF, &&L_OP_JMPT, &&L_OP_NEWTABLE, &&L_OP_NEWARRAY, &&L_OP_APPEND, &&L_OP_CLOSURE, &&L_OP_CLASS, &&L_OP_PREPFOREACH, &&L_OP_FOREACH, &&L_OP_PUSHTRAP, &&L_OP_POPTRAP, &&L_OP_THROW, &&L_OP_YIELD, &&L_OP_RESUME, &&L_OP_TYPEOF, &&L_OP_CLONE, &&L_OP_INSTANCEOF, &&L_OP_IN, &&L_OP_CLOSE, &&L_OP_DELEGATE, &&L_OP_INCR, &&L_OP_TAILCALL, &&L_OP_PREPCALLG
 
 #define RK_B(i) (((i).K & SQK_B) ? K[(i).B] : R[(i).B])
 #define RK_C(i) (((i).K & SQK_C) ? K[(i).C] : R[(i).C])
@@ -96,8 +96,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
     for (;;) {
         try {
           try {
-            // Always the current frame: calls made by handlers can reallocate Calls.
-#define ci (&Calls.back())
+            // The current frame. Calls made by handlers can reallocate Calls, so
+            // it is reloaded by DISPATCH() and wherever frames are pushed or
+            // popped before that.
+            SQCallInfo *ci = &Calls.back();
             SQClosure *cl = _closure(ci->Func);
             const SQObjectPtr *K = cl->proto()->Consts.data();
             const SQInstruction *pc = ci->Pc;
@@ -112,7 +114,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             // With a debug hook installed every instruction first passes L_DEBUG.
 #define SQ_HOOK4 &&L_DEBUG, &&L_DEBUG, &&L_DEBUG, &&L_DEBUG
 #define SQ_HOOK16 SQ_HOOK4, SQ_HOOK4, SQ_HOOK4, SQ_HOOK4
-            static const void *const HookLabels[] = {SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK4, &&L_DEBUG, &&L_DEBUG};
+            static const void *const HookLabels[] = {SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK16, SQ_HOOK4, &&L_DEBUG, &&L_DEBUG, &&L_DEBUG};
             static_assert(sizeof(HookLabels) == sizeof(Labels), "one hook entry per opcode");
 #undef SQ_HOOK16
 #undef SQ_HOOK4
@@ -145,6 +147,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
 #define DISPATCH()                                                                                               \
     do {                                                                                                         \
         R = Stack + base;                                                                                        \
+        ci = &Calls.back();                                                                                      \
         NEXT();                                                                                                  \
     } while (0)
             DISPATCH();
@@ -152,6 +155,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             SAVEPC();
             debugHook(ci, pc - 1);
             R = Stack + base;
+            ci = &Calls.back();
             goto *Labels[pc[-1].Op];
             {
                 switch (pc[-1].Op) {
@@ -184,6 +188,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     if (root._type == OT_TABLE && get(root, key, tmp, false, false)) { Stack[base + i.A] = std::move(tmp); break; }
                     raiseIdxError(key);
                 } while (0); DISPATCH();
+                // 'this' goes first: GETG reads R[0], and A + 1 is never 0
+                case OP_PREPCALLG: L_OP_PREPCALLG: R[i.A + 1] = R[0]; goto L_OP_GETG;
                 case OP_SETG: L_OP_SETG: do {
                     const SQObjectPtr &key = K[i.B];
                     if (R[0]._type == OT_TABLE) {
@@ -307,7 +313,6 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         K = c->proto()->Consts.data();
                         pc = c->proto()->Code.data();
                         base = nb;
-                        REFRESH_HOOK();
                         break;
                     }
                     if (fn._type == OT_CLASS) {
@@ -322,6 +327,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                             R[i.A + 1] = inst;
                             R[i.A] = std::move(inst);
                             pushScriptFrame(_closure(ctor), base + i.A + 1, i.B, -1, false);
+                            ci = &Calls.back();
                             cl = _closure(ci->Func);
                             K = cl->proto()->Consts.data();
                             pc = ci->Pc;
@@ -333,6 +339,11 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     SQObjectPtr f = fn, tmp;
                     SQInteger savedTop = Top;
                     call(f, i.B, base + i.A + 1, tmp, raiseErr);
+                    ci = &Calls.back();
+                    // script-to-script calls and returns keep the dispatch
+                    // table: a hook is set or cleared by a native call, and
+                    // applies from the instruction after it
+                    REFRESH_HOOK();
                     Top = savedTop;
                     if (SuspendRequested) {
                         SuspendRequested = false;
@@ -361,6 +372,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         if (sq::isRefCounted(s->_type)) s->null();
                     Calls.pop_back();
                     pushScriptFrame(_closure(f), base, nargs, retIdx, root);
+                    ci = &Calls.back();
                     cl = _closure(ci->Func);
                     K = cl->proto()->Consts.data();
                     pc = ci->Pc;
@@ -369,6 +381,23 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_RETURN: L_OP_RETURN: do {
                     SQCallInfo *f = ci;
+                    // the common case: a script frame returning to a script
+                    // caller, with no traps, captured locals or generator
+                    if (f->RetIdx >= 0 && !f->Root && !f->NumTraps && !f->Generator && !OpenOuters) {
+                        SQInteger top = f->Top, retIdx = f->RetIdx;
+                        if (i.B) Stack[retIdx] = std::move(R[i.A]);
+                        else Stack[retIdx].null();
+                        for (SQObjectPtr *s = R, *e = Stack + top; s < e; s++)
+                            if (sq::isRefCounted(s->_type)) s->null();
+                        Calls.pop_back();
+                        ci = &Calls.back();
+                        cl = _closure(ci->Func);
+                        K = cl->proto()->Consts.data();
+                        pc = ci->Pc + 1;
+                        base = ci->Base;
+                        Top = ci->Top;
+                        DISPATCH();
+                    }
                     SQInteger top = f->Top;
                     if (cl->proto()->HasCaptures || OpenOuters) closeOuters(base);
                     while (f->NumTraps > 0) { Traps.pop_back(); f->NumTraps--; }
@@ -400,6 +429,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         return SQExecResult::Returned;
                     }
                     if (retIdx >= 0) Stack[retIdx] = std::move(res);
+                    ci = &Calls.back();
                     cl = _closure(ci->Func);
                     K = cl->proto()->Consts.data();
                     pc = ci->Pc + 1;
@@ -487,37 +517,64 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     R[i.A].setInteger(~R[i.B]._unVal.nInteger);
                     break;
                 } while (0); DISPATCH();
-                case OP_EQ: case OP_NE: case OP_LT: case OP_LE: case OP_GT: case OP_GE: L_OP_EQ: L_OP_NE: L_OP_LT: L_OP_LE: L_OP_GT: L_OP_GE: do {
-                    bool r;
-                    if (fastLess(RK_B(i), RK_C(i), (SQOpcode)i.Op, r)) { R[i.A].setBool(r); NEXT(); }
-                    SAVEPC();
-                    SQObjectPtr x = RK_B(i), y = RK_C(i);
-                    r = compareOp(this, (SQOpcode)i.Op, x, y);
-                    Stack[base + i.A].setBool(r);
-                    break;
-                } while (0); DISPATCH();
-                case OP_CMP3: L_OP_CMP3: SAVEPC(); do {
-                    SQObjectPtr x = RK_B(i), y = RK_C(i);
-                    SQInteger r = compare(x, y);
-                    Stack[base + i.A].setInteger(r);
-                    break;
-                } while (0); DISPATCH();
-                case OP_JEQ: case OP_JNE: case OP_JLT: case OP_JLE: case OP_JGT: case OP_JGE: L_OP_JEQ: L_OP_JNE: L_OP_JLT: L_OP_JLE: L_OP_JGT: L_OP_JGE: do {
+// Comparisons: integers compare directly, everything else in compareOp().
+#define CMP_OP(OPC, IOP)                                                                                         \
+    case OPC: L_##OPC: do {                                                                                      \
+        const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
+        if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
+            R[i.A].setBool(a._unVal.nInteger IOP b._unVal.nInteger);                                             \
+            NEXT();                                                                                              \
+        }                                                                                                        \
+        SAVEPC();                                                                                                \
+        SQObjectPtr x = a, y = b;                                                                                \
+        bool r = compareOp(this, OPC, x, y);                                                                     \
+        Stack[base + i.A].setBool(r);                                                                            \
+        break;                                                                                                   \
+    } while (0); DISPATCH();
+                CMP_OP(OP_EQ, ==)
+                CMP_OP(OP_NE, !=)
+                CMP_OP(OP_LT, <)
+                CMP_OP(OP_LE, <=)
+                CMP_OP(OP_GT, >)
+                CMP_OP(OP_GE, >=)
+#undef CMP_OP
+                case OP_CMP3: L_OP_CMP3: do {
                     const SQObjectPtr &a = RK_B(i), &b = RK_C(i);
-                    SQOpcode op = (SQOpcode)(OP_EQ + (i.Op - OP_JEQ));
-                    bool r;
-                    if (fastLess(a, b, op, r)) {
-                        if (r) pc++;
-                        else pc += pc->sbx() + 1;
+                    if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
+                        SQInteger x = a._unVal.nInteger, y = b._unVal.nInteger;
+                        R[i.A].setInteger(x < y ? -1 : (x > y ? 1 : 0));
                         NEXT();
                     }
                     SAVEPC();
                     SQObjectPtr x = a, y = b;
-                    r = compareOp(this, op, x, y);
-                    if (r) pc++;
-                    else pc += pc->sbx() + 1;
+                    SQInteger r = compare(x, y);
+                    Stack[base + i.A].setInteger(r);
                     break;
                 } while (0); DISPATCH();
+// Compare and branch: the next instruction is a JMP taken when the
+// comparison is false and skipped when it is true.
+#define CMPJ_OP(OPC, CMPOPC, IOP)                                                                                \
+    case OPC: L_##OPC: do {                                                                                      \
+        const SQObjectPtr &a = RK_B(i), &b = RK_C(i);                                                            \
+        bool r;                                                                                                  \
+        if (a._type == OT_INTEGER && b._type == OT_INTEGER) {                                                    \
+            r = a._unVal.nInteger IOP b._unVal.nInteger;                                                         \
+            pc += r ? 1 : pc->sbx() + 1;                                                                         \
+            NEXT();                                                                                              \
+        }                                                                                                        \
+        SAVEPC();                                                                                                \
+        SQObjectPtr x = a, y = b;                                                                                \
+        r = compareOp(this, CMPOPC, x, y);                                                                       \
+        pc += r ? 1 : pc->sbx() + 1;                                                                             \
+        break;                                                                                                   \
+    } while (0); DISPATCH();
+                CMPJ_OP(OP_JEQ, OP_EQ, ==)
+                CMPJ_OP(OP_JNE, OP_NE, !=)
+                CMPJ_OP(OP_JLT, OP_LT, <)
+                CMPJ_OP(OP_JLE, OP_LE, <=)
+                CMPJ_OP(OP_JGT, OP_GT, >)
+                CMPJ_OP(OP_JGE, OP_GE, >=)
+#undef CMPJ_OP
                 case OP_JMP: L_OP_JMP: do {
                     int32_t off = i.sbx();
                     if (off < 0) { SAVEPC(); checkBudget(this); }
@@ -670,7 +727,6 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
 #undef SAVEPC
 #undef REFRESH_HOOK
 #undef i
-#undef ci
           } catch (std::bad_alloc &) {
             LastError = SQObjectPtr(OT_STRING, ss()->str("out of memory"));
             throw SQException();

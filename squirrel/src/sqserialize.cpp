@@ -120,6 +120,7 @@ struct SReader {
             case OP_MOVE: case OP_UNM: case OP_NOT: case OP_BNOT: case OP_TYPEOF: case OP_CLONE: case OP_RESUME:
                 ok = reg(i.A) && reg(i.B); break;
             case OP_GETUPVAL: case OP_SETUPVAL: ok = reg(i.A) && i.B < p->Upvals.size(); break;
+            case OP_PREPCALLG: ok = reg(i.A + 1) && i.B < nk && p->Consts[i.B]._type == OT_STRING; break;
             case OP_GETG: case OP_SETG: case OP_GETBASE: ok = reg(i.A) && i.B < nk && p->Consts[i.B]._type == OT_STRING; break;
             case OP_GET: case OP_DELETE: ok = reg(i.A) && reg(i.B) && rkC(i); break;
             case OP_SET: case OP_NEWSLOT: ok = reg(i.A) && rkB(i) && reg(i.C); break;

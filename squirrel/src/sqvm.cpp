@@ -682,6 +682,31 @@ void SQVM::closeOuters(SQInteger level) {
 
 // ------------------------------------------------------------------ calls
 
+void SQVM::prepareFrame(SQClosure *c, SQInteger base, SQInteger nargs) {
+    SQFunctionProto *p = c->proto();
+    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom) raiseError("stack overflow");
+    if (base + p->MaxStack + 8 > SQ_MAX_STACK + DepthHeadroom * 64) raiseError("stack overflow");
+    ensureStack(base + p->MaxStack + 1);
+    SQInteger np = p->NumParams;
+    if (nargs != np) {
+        SQInteger nd = p->NumDefaults;
+        if (nargs < np) {
+            if (nargs < np - nd) raiseError("wrong number of parameters");
+            for (SQInteger i = nargs; i < np; i++) Stack[base + i] = c->Defaults[i - (np - nd)];
+        } else if (!p->IsVararg) raiseError("wrong number of parameters");
+    }
+    if (p->IsVararg) {
+        SQArray *va = SQArray::create(ss(), 0);
+        SQObjectPtr vo(OT_ARRAY, va);
+        for (SQInteger i = np; i < nargs; i++) va->Values.push_back(std::move(Stack[base + i]));
+        Stack[base + np] = vo;
+    }
+    if (c->Env._type != OT_NULL) {
+        if (c->Env._type == OT_WEAKREF) Stack[base] = static_cast<SQWeakRef *>(c->Env._unVal.pRefCounted)->Obj;
+        else Stack[base] = c->Env;
+    }
+}
+
 // "integer|float" for a parameter type mask, in type order.
 static std::string expectedTypes(SQInteger mask) {
     static const SQObjectType types[] = {OT_NULL, OT_INTEGER, OT_FLOAT, OT_BOOL, OT_STRING, OT_TABLE, OT_ARRAY,

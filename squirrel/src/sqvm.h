@@ -97,6 +97,9 @@ struct SQVM : public SQCollectable {
     void callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     // Pushes a script frame (inline: every script-to-script call runs it).
     inline void pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root);
+    // The uncommon parts of a call: limits, defaults, varargs and a bound
+    // environment; raises when the call cannot be made.
+    void prepareFrame(SQClosure *c, SQInteger base, SQInteger nargs);
     void createClassInstance(SQClass *cls, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     bool callMeta(const SQObject &obj, SQMetaMethod mm, SQInteger nargs, const SQObject *args, SQObjectPtr &ret);
     bool getMetaMethod(const SQObject &obj, SQMetaMethod mm, SQObjectPtr &fn);
@@ -165,34 +168,18 @@ constexpr SQInteger SQ_SUSPEND_FLAG = -666;
 
 inline void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root) {
     SQFunctionProto *p = c->proto();
-    if ((SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH + DepthHeadroom) raiseError("stack overflow");
-    if (base + p->MaxStack + 8 > SQ_MAX_STACK + DepthHeadroom * 64) raiseError("stack overflow");
-    ensureStack(base + p->MaxStack + 1);
-    SQInteger np = p->NumParams;
-    if (nargs != np) {
-        SQInteger nd = p->NumDefaults;
-        if (nargs < np) {
-            if (nargs < np - nd) raiseError("wrong number of parameters");
-            for (SQInteger i = nargs; i < np; i++) Stack[base + i] = c->Defaults[i - (np - nd)];
-        } else if (!p->IsVararg) raiseError("wrong number of parameters");
-    }
-    if (p->IsVararg) {
-        SQArray *va = SQArray::create(ss(), 0);
-        SQObjectPtr vo(OT_ARRAY, va);
-        for (SQInteger i = np; i < nargs; i++) va->Values.push_back(std::move(Stack[base + i]));
-        Stack[base + np] = vo;
-    }
-    if (c->Env._type != OT_NULL) {
-        if (c->Env._type == OT_WEAKREF) Stack[base] = static_cast<SQWeakRef *>(c->Env._unVal.pRefCounted)->Obj;
-        else Stack[base] = c->Env;
-    }
-    Calls.emplace_back();
-    SQCallInfo &ci = Calls.back();
-    ci.Func = SQObjectPtr(OT_CLOSURE, c);
+    SQInteger top = base + p->MaxStack;
+    // Arguments matching the parameters, room on the stack, far from both
+    // limits and nothing to bind: the common call skips prepareFrame().
+    if (nargs != p->NumParams || p->IsVararg || c->Env._type != OT_NULL || top + 1 > StackSize ||
+        top + 8 > SQ_MAX_STACK || (SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH)
+        prepareFrame(c, base, nargs);
+    SQCallInfo &ci = Calls.emplace_back();
+    ci.Func.setObj(OT_CLOSURE, c);
     ci.Pc = p->Code.data();
     ci.Base = base;
-    ci.Top = base + p->MaxStack;
+    ci.Top = top;
     ci.RetIdx = retIdx;
     ci.Root = root;
-    Top = ci.Top;
+    Top = top;
 }
