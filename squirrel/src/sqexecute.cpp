@@ -308,7 +308,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                         SQClosure *c = _closure(fn);
                         SQInteger nb = base + i.A + 1;
                         checkBudget(this);
-                        pushScriptFrame(c, nb, i.B, nb - 1, false);
+                        pushScriptFrame(c, nb, i.B, nb - 1, false, nb - 1);
                         cl = c;
                         K = c->proto()->Consts.data();
                         pc = c->proto()->Code.data();

@@ -96,7 +96,11 @@ struct SQVM : public SQCollectable {
     SQExecResult execute(SQInteger rootFrame, SQObjectPtr &ret, bool raiseErr);
     void callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     // Pushes a script frame (inline: every script-to-script call runs it).
-    inline void pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root);
+    // fnIdx, when given, is the stack slot holding c: the frame takes that
+    // reference over (the slot reads null until the call returns into it),
+    // which spares a count up and down on every script call.
+    inline void pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root,
+                                SQInteger fnIdx = -1);
     // The uncommon parts of a call: limits, defaults, varargs and a bound
     // environment; raises when the call cannot be made.
     void prepareFrame(SQClosure *c, SQInteger base, SQInteger nargs);
@@ -166,7 +170,8 @@ constexpr SQInteger SQ_MAX_ARRAY = 1 << 24;
 // A native returning this suspends the thread (sq_suspendvm).
 constexpr SQInteger SQ_SUSPEND_FLAG = -666;
 
-inline void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root) {
+inline void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root,
+                                   SQInteger fnIdx) {
     SQFunctionProto *p = c->proto();
     SQInteger top = base + p->MaxStack;
     // Arguments matching the parameters, room on the stack, far from both
@@ -175,7 +180,8 @@ inline void SQVM::pushScriptFrame(SQClosure *c, SQInteger base, SQInteger nargs,
         top + 8 > SQ_MAX_STACK || (SQInteger)Calls.size() >= SQ_MAX_CALL_DEPTH)
         prepareFrame(c, base, nargs);
     SQCallInfo &ci = Calls.emplace_back();
-    ci.Func.setObj(OT_CLOSURE, c);
+    if (fnIdx >= 0) ci.Func = std::move(Stack[fnIdx]);
+    else ci.Func.setObj(OT_CLOSURE, c);
     ci.Pc = p->Code.data();
     ci.Base = base;
     ci.Top = top;
