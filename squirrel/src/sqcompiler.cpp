@@ -15,16 +15,37 @@ constexpr uint16_t NO_REG = 0xFFFF;
 
 struct SCompileError {};
 
-enum EExpKind { E_VOID, E_NULL, E_TRUE, E_FALSE, E_INT, E_FLT, E_K, E_LOCAL, E_UPVAL, E_INDEXED, E_GLOBAL, E_NONRELOC, E_RELOC };
+// Expression descriptor: what the parser knows about an expression it has
+// read but not yet placed in a register. Code is emitted only when the use is
+// known (discharge() fetches variables, toReg() and its callers give the
+// value a register), so 'a = b', 'x.y += 1' or 'f(1)' need no temporaries.
+// Constant kinds (E_NULL .. E_K) come first: isConstExp() relies on it.
+enum EExpKind
+{
+	E_VOID,     // no value (an empty expression)
+	E_NULL,     // null
+	E_TRUE,     // true
+	E_FALSE,    // false
+	E_INT,      // integer constant in IVal
+	E_FLT,      // float constant in FVal
+	E_K,        // constant number Info (strings, tables of enums)
+	E_LOCAL,    // local variable in register Info (read in place, never freed)
+	E_UPVAL,    // upvalue number Info
+	E_INDEXED,  // slot: object in register Info, key in register or constant Aux (AuxK)
+	E_GLOBAL,   // free name: the constant string Info, looked up in 'this' then the root
+	E_NONRELOC, // value sitting in register Info (a temporary freed when used)
+	E_RELOC     // value made by instruction Info whose target register A is still open
+};
 
-struct SExp {
-    EExpKind Kind = E_VOID;
-    SQInteger Info = 0;  // register, constant, upvalue or pc
-    SQInteger Aux = 0;   // INDEXED key operand
-    bool AuxK = false;   // key operand is a constant
-    SQInteger IVal = 0;
-    SQFloat FVal = 0;
-    bool IsBase = false; // 'base' object: calls keep the caller's 'this'
+struct SExp
+{
+	EExpKind Kind = E_VOID;
+	SQInteger Info = 0;  // register, constant, upvalue or instruction, by Kind
+	SQInteger Aux = 0;   // E_INDEXED: the key's register or constant
+	bool AuxK = false;   // E_INDEXED: Aux names a constant
+	SQInteger IVal = 0;  // E_INT
+	SQFloat FVal = 0;    // E_FLT
+	bool IsBase = false; // the 'base' class: calls through it keep the caller's 'this'
 };
 
 struct SLocal {

@@ -84,6 +84,145 @@ void SQVM::debugHook(SQCallInfo *ci, const SQInstruction *ip) {
     InDebugHook = false;
 }
 
+// OP_CLOSURE: a closure of the running function's nested function protoIdx
+// into register a of the frame at base, its default values read from the
+// registers after a and its upvalues captured.
+void SQVM::makeClosure(SQClosure *cl, SQInteger base, SQInteger a, SQInteger protoIdx) {
+    SQObjectPtr *R = Stack + base;
+    SQFunctionProto *fp = _funcproto(cl->proto()->Protos[protoIdx]);
+    SQClosure *nc = new SQClosure(ss());
+    SQObjectPtr nco(OT_CLOSURE, nc);
+    nc->Proto = SQObjectPtr(OT_FUNCPROTO, fp);
+    nc->Root = cl->Root;
+    nc->setBase(cl->Base);
+    for (SQInteger d = 0; d < fp->NumDefaults; d++) nc->Defaults.push_back(R[a + 1 + d]);
+    for (auto &u : fp->Upvals) {
+        SQOuter *o;
+        if (u.ByValue) {
+            o = new SQOuter(ss());
+            o->Closed = R[u.Index];
+        } else if (u.InStack) {
+            o = findOuter(base + u.Index);
+        } else {
+            o = cl->Outers[u.Index];
+        }
+        o->RefCount++;
+        nc->Outers.push_back(o);
+    }
+    Stack[base + a] = std::move(nco);
+}
+
+// OP_CLASS: a new class into register a of the frame at base, extending the
+// class in register baseReg and with the attributes in register attrReg
+// (0xFFFF: none); the base class's _inherited hears of it.
+void SQVM::makeClass(SQInteger base, SQInteger a, SQInteger baseReg, SQInteger attrReg) {
+    SQObjectPtr *R = Stack + base;
+    SQClass *b = nullptr;
+    if (baseReg != 0xFFFF) {
+        if (R[baseReg]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[baseReg]._type));
+        b = _class(R[baseReg]);
+    }
+    SQObjectPtr co(OT_CLASS, SQClass::create(ss(), b));
+    if (attrReg != 0xFFFF) _class(co)->Attributes = R[attrReg];
+    if (b && b->MetaMethods[MT_INHERITED]._type != OT_NULL) {
+        // runs with the new class as 'this' and its attributes as argument
+        SQObjectPtr fn = b->MetaMethods[MT_INHERITED], r, attrs = _class(co)->Attributes;
+        callWith(fn, co, 1, &attrs, r);
+    }
+    Stack[base + a] = std::move(co);
+}
+
+// OP_FOREACH: one step over the container at stack index at, with its
+// iterator, key and value in the three slots after it; false when done.
+bool SQVM::foreachStep(SQInteger at) {
+    // work on a copy: iterating can run scripts that grow (move) the stack;
+    // the container stays in its register so the collector sees it
+    SQObjectPtr it[4];
+    it[0] = Stack[at];
+    for (int k = 1; k < 4; k++) it[k] = std::move(Stack[at + k]);
+    bool more;
+    try {
+        more = foreachNext(it);
+    } catch (...) {
+        for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
+        throw;
+    }
+    for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
+    return more;
+}
+
+// OP_YIELD: the running generator frame moves into its generator (registers,
+// the place to go on from, its open tries) and leaves the call stack.
+void SQVM::suspendGenerator(const SQInstruction *pc) {
+    SQCallInfo *ci = &Calls.back();
+    SQGenerator *g = ci->Generator;
+    SQClosure *cl = _closure(ci->Func);
+    SQInteger base = ci->Base;
+    closeOuters(base);
+    SQInteger n = cl->proto()->MaxStack;
+    g->Frame.resize(n);
+    for (SQInteger s = 0; s < n; s++) g->Frame[s] = std::move(Stack[base + s]);
+    g->Pc = (SQInteger)(pc - cl->proto()->Code.data());
+    g->State = SQGeneratorState::Suspended;
+    g->Traps.clear();
+    for (SQInteger t = (SQInteger)Traps.size() - ci->NumTraps; t < (SQInteger)Traps.size(); t++)
+        g->Traps.push_back({Traps[t].Handler, Traps[t].TargetIdx - base, Traps[t].Top - base});
+    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
+    Calls.pop_back();
+}
+
+// OP_DELEGATE: 'delegate d : t' makes d (a table or null) the delegate of t.
+void SQVM::setTableDelegate(const SQObject &t, const SQObject &dIn) {
+    SQObjectPtr d = dIn;
+    if (t._type != OT_TABLE) raiseError("delegate target must be a table");
+    if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
+    SQTable *tt = _table(t);
+    SQTable *old = tt->Delegate;
+    if (d._type == OT_TABLE) { tt->Delegate = _table(d); tt->Delegate->RefCount++; }
+    else tt->Delegate = nullptr;
+    if (old && --old->RefCount == 0) old->release();
+}
+
+// An error raised while this invocation of execute() ran (rootFrame is its
+// first frame): true when a try of one of its frames catches it, with the
+// frames above the try's unwound and the error in the try's register, so the
+// loop goes on there; false when it must leave execute(), its frames unwound.
+bool SQVM::catchError(SQInteger rootFrame, bool raiseErr) {
+    // The error handler sees every error that no try of this
+    // invocation catches, even when a caller further out catches it
+    // (an error inside call() or acall() within a try); with
+    // notification of all exceptions it sees the caught ones too.
+    bool ownTrap = !Traps.empty() && Traps.back().FrameIdx >= rootFrame;
+    if (raiseErr && (!ownTrap || ss()->NotifyAllExceptions)) callErrorHandler(LastError);
+    if (ownTrap) {
+        SQTrap t = Traps.back();
+        Traps.pop_back();
+        while ((SQInteger)Calls.size() - 1 > t.FrameIdx) {
+            SQCallInfo &c = Calls.back();
+            closeOuters(c.Base);
+            while (c.NumTraps > 0) { c.NumTraps--; }
+            if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
+            Calls.pop_back();
+        }
+        SQCallInfo &c = Calls.back();
+        c.NumTraps--;
+        c.Pc = t.Handler;
+        Top = c.Top;
+        Stack[t.TargetIdx] = LastError;
+        ErrorHandlerCalled = false;
+        return true;
+    }
+    while ((SQInteger)Calls.size() > rootFrame) {
+        SQCallInfo &c = Calls.back();
+        closeOuters(c.Base);
+        if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
+        Calls.pop_back();
+    }
+    // Traps registered by the unwound frames are gone with them.
+    while (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) Traps.pop_back();
+    return false;
+}
+
 SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseErr) {
     if (NativeDepth >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom || ss()->NativeNesting >= SQ_MAX_NATIVE_DEPTH + DepthHeadroom) {
         // unwind the frame we were asked to run
@@ -591,64 +730,12 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     break;
                 } while (0); DISPATCH();
                 case OP_APPEND: L_OP_APPEND: SAVEPC(); _array(R[i.A])->Values.push_back(RK_B(i)); DISPATCH();
-                case OP_CLOSURE: L_OP_CLOSURE: SAVEPC(); do {
-                    SQFunctionProto *fp = _funcproto(cl->proto()->Protos[i.sbx()]);
-                    SQClosure *nc = new SQClosure(ss());
-                    SQObjectPtr nco(OT_CLOSURE, nc);
-                    nc->Proto = SQObjectPtr(OT_FUNCPROTO, fp);
-                    nc->Root = cl->Root;
-                    nc->setBase(cl->Base);
-                    for (SQInteger d = 0; d < fp->NumDefaults; d++) nc->Defaults.push_back(R[i.A + 1 + d]);
-                    for (auto &u : fp->Upvals) {
-                        SQOuter *o;
-                        if (u.ByValue) {
-                            o = new SQOuter(ss());
-                            o->Closed = R[u.Index];
-                        } else if (u.InStack) {
-                            o = findOuter(base + u.Index);
-                        } else {
-                            o = cl->Outers[u.Index];
-                        }
-                        o->RefCount++;
-                        nc->Outers.push_back(o);
-                    }
-                    Stack[base + i.A] = std::move(nco);
-                    break;
-                } while (0); DISPATCH();
-                case OP_CLASS: L_OP_CLASS: SAVEPC(); do {
-                    SQClass *b = nullptr;
-                    if (i.B != 0xFFFF) {
-                        if (R[i.B]._type != OT_CLASS) raiseError("trying to inherit from a %s", sqTypeName(R[i.B]._type));
-                        b = _class(R[i.B]);
-                    }
-                    SQObjectPtr co(OT_CLASS, SQClass::create(ss(), b));
-                    if (i.C != 0xFFFF) _class(co)->Attributes = R[i.C];
-                    if (b && b->MetaMethods[MT_INHERITED]._type != OT_NULL) {
-                        // runs with the new class as 'this' and its attributes as argument
-                        SQObjectPtr fn = b->MetaMethods[MT_INHERITED], r, attrs = _class(co)->Attributes;
-                        callWith(fn, co, 1, &attrs, r);
-                    }
-                    Stack[base + i.A] = std::move(co);
-                    break;
-                } while (0); DISPATCH();
+                case OP_CLOSURE: L_OP_CLOSURE: SAVEPC(); makeClosure(cl, base, i.A, i.sbx()); DISPATCH();
+                case OP_CLASS: L_OP_CLASS: SAVEPC(); makeClass(base, i.A, i.B, i.C); DISPATCH();
                 case OP_PREPFOREACH: L_OP_PREPFOREACH: R[i.A + 1].null(); NEXT();
                 case OP_FOREACH: L_OP_FOREACH: SAVEPC(); do {
                     checkBudget(this);
-                    // work on a copy: iterating can run scripts that grow (move) the stack;
-                    // the container stays in its register so the collector sees it
-                    SQObjectPtr it[4];
-                    SQInteger at = base + i.A;
-                    it[0] = Stack[at];
-                    for (int k = 1; k < 4; k++) it[k] = std::move(Stack[at + k]);
-                    bool more;
-                    try {
-                        more = foreachNext(it);
-                    } catch (...) {
-                        for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
-                        throw;
-                    }
-                    for (int k = 1; k < 4; k++) Stack[at + k] = std::move(it[k]);
-                    if (!more) pc += i.sbx();
+                    if (!foreachStep(base + i.A)) pc += i.sbx();
                     break;
                 } while (0); DISPATCH();
                 case OP_PUSHTRAP: L_OP_PUSHTRAP: do {
@@ -666,21 +753,10 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                     DISPATCH();
                 case OP_THROW: L_OP_THROW: SAVEPC(); raise(SQObjectPtr(R[i.A]));
                 case OP_YIELD: L_OP_YIELD: SAVEPC(); do {
-                    SQGenerator *g = ci->Generator;
-                    if (!g) raiseError("internal error: yield outside a generator");
+                    if (!ci->Generator) raiseError("internal error: yield outside a generator");
                     if (i.B) retval = R[i.A];
                     else retval.null();
-                    closeOuters(base);
-                    SQInteger n = cl->proto()->MaxStack;
-                    g->Frame.resize(n);
-                    for (SQInteger s = 0; s < n; s++) g->Frame[s] = std::move(Stack[base + s]);
-                    g->Pc = (SQInteger)(pc - cl->proto()->Code.data());
-                    g->State = SQGeneratorState::Suspended;
-                    g->Traps.clear();
-                    for (SQInteger t = (SQInteger)Traps.size() - ci->NumTraps; t < (SQInteger)Traps.size(); t++)
-                        g->Traps.push_back({Traps[t].Handler, Traps[t].TargetIdx - base, Traps[t].Top - base});
-                    while (ci->NumTraps > 0) { Traps.pop_back(); ci->NumTraps--; }
-                    Calls.pop_back();
+                    suspendGenerator(pc);
                     NativeDepth--;
                     VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
                     return SQExecResult::Returned;
@@ -708,14 +784,8 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
                 } while (0); DISPATCH();
                 case OP_CLOSE: L_OP_CLOSE: closeOuters(base + i.A); DISPATCH();
                 case OP_DELEGATE: L_OP_DELEGATE: SAVEPC(); do {
-                    SQObjectPtr d = R[i.B], t = R[i.C];
-                    if (t._type != OT_TABLE) raiseError("delegate target must be a table");
-                    if (d._type != OT_TABLE && d._type != OT_NULL) raiseError("delegate must be a table or null");
-                    SQTable *tt = _table(t);
-                    SQTable *old = tt->Delegate;
-                    if (d._type == OT_TABLE) { tt->Delegate = _table(d); tt->Delegate->RefCount++; }
-                    else tt->Delegate = nullptr;
-                    if (old && --old->RefCount == 0) old->release();
+                    SQObjectPtr t = R[i.C];
+                    setTableDelegate(t, R[i.B]);
                     Stack[base + i.A] = std::move(t);
                     break;
                 } while (0); DISPATCH();
@@ -732,38 +802,7 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr &retval, bool raiseE
             throw SQException();
           }
         } catch (SQException &) {
-            // The error handler sees every error that no try of this
-            // invocation catches, even when a caller further out catches it
-            // (an error inside call() or acall() within a try); with
-            // notification of all exceptions it sees the caught ones too.
-            bool ownTrap = !Traps.empty() && Traps.back().FrameIdx >= rootFrame;
-            if (raiseErr && (!ownTrap || ss()->NotifyAllExceptions)) callErrorHandler(LastError);
-            if (ownTrap) {
-                SQTrap t = Traps.back();
-                Traps.pop_back();
-                while ((SQInteger)Calls.size() - 1 > t.FrameIdx) {
-                    SQCallInfo &c = Calls.back();
-                    closeOuters(c.Base);
-                    while (c.NumTraps > 0) { c.NumTraps--; }
-                    if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
-                    Calls.pop_back();
-                }
-                SQCallInfo &c = Calls.back();
-                c.NumTraps--;
-                c.Pc = t.Handler;
-                Top = c.Top;
-                Stack[t.TargetIdx] = LastError;
-                ErrorHandlerCalled = false;
-                continue;
-            }
-            while ((SQInteger)Calls.size() > rootFrame) {
-                SQCallInfo &c = Calls.back();
-                closeOuters(c.Base);
-                if (c.Generator) { c.Generator->State = SQGeneratorState::Dead; c.Generator->Frame.clear(); }
-                Calls.pop_back();
-            }
-            // Traps registered by the unwound frames are gone with them.
-            while (!Traps.empty() && Traps.back().FrameIdx >= rootFrame) Traps.pop_back();
+            if (catchError(rootFrame, raiseErr)) continue;
             NativeDepth--;
             VMState = Calls.empty() ? SQ_VMSTATE_IDLE : SQ_VMSTATE_RUNNING;
             throw;

@@ -4,7 +4,7 @@ SQTable *SQTable::create(SQSharedState *ss, SQInteger initialCapacity) {
     SQTable *t = new SQTable(ss);
     if (initialCapacity > 0) {
         SQInteger c = 4;
-        while (c * 3 < initialCapacity * 4) c <<= 1;
+        while (c * 3 < initialCapacity * 4) c <<= 1; // room for them within the fill limit
         t->rehash(c);
     }
     return t;
@@ -18,6 +18,8 @@ void SQTable::rehash(SQInteger newCap) {
     Nodes = new Node[newCap];
     Cap = newCap;
     Used = Filled = 0;
+    // tombstones are dropped: afterwards Filled == Used, and newCap is large
+    // enough that the probe below always meets an empty node
     for (SQInteger i = 0; i < oldCap; i++) {
         if (old[i].State != 1) continue;
         SQInteger mask = Cap - 1;
@@ -34,11 +36,15 @@ void SQTable::rehash(SQInteger newCap) {
 
 void SQTable::newSlot(const SQObject &key, const SQObject &val) {
     if (Node *n = findNode(key)) { n->Val = val; return; }
+    // The fill limit of every probe loop: this insertion may not take Filled
+    // past three quarters of Cap. Rehashing drops the tombstones and leaves
+    // the table at most half full, so it does not happen again soon.
     if ((Filled + 1) * 4 > Cap * 3) {
         SQInteger c = Cap ? Cap : 4;
-        while ((Used + 1) * 2 > c) c <<= 1; // at most half full after growth
+        while ((Used + 1) * 2 > c) c <<= 1;
         rehash(c);
     }
+    // ends at an empty or deleted node: at least a quarter of the nodes are empty
     SQInteger mask = Cap - 1;
     SQInteger i = sqHashKey(key) & mask;
     while (Nodes[i].State == 1) i = (i + 1) & mask;

@@ -24,11 +24,18 @@ inline bool sqRawKeyEqual(const SQObject &a, const SQObject &b) {
     }
 }
 
+// Open addressing with linear probing. The invariant every probe loop relies
+// on: Filled (used plus deleted nodes) never exceeds three quarters of Cap,
+// and Cap is a power of two, so at least a quarter of the nodes are empty and
+// every probe sequence ends at an empty node. A lookup stops at its key or at
+// the first empty node (deleted nodes are stepped over: the key may lie
+// beyond); an insertion stops at the first node that is not in use. newSlot()
+// keeps the invariant by rehashing before the insertion that would break it.
 struct SQTable : public SQCollectable {
     struct Node {
         SQObjectPtr Key;
         SQObjectPtr Val;
-        uint8_t State = 0; // 0 empty, 1 used, 2 deleted
+        uint8_t State = 0; // 0 empty, 1 used, 2 deleted (a tombstone: keeps later keys reachable)
     };
     Node *Nodes = nullptr;
     SQInteger Cap = 0;    // power of two
@@ -40,6 +47,7 @@ struct SQTable : public SQCollectable {
     explicit SQTable(SQSharedState *ss) : SQCollectable(ss) {}
     ~SQTable() override;
 
+    // Ends at the key or at an empty node, which the fill limit guarantees.
     Node *findNode(const SQObject &key) const {
         if (!Cap) return nullptr;
         SQInteger mask = Cap - 1;
@@ -51,7 +59,8 @@ struct SQTable : public SQCollectable {
             i = (i + 1) & mask;
         }
     }
-    // String lookups are the hot path: interned, so a pointer compare.
+    // String lookups are the hot path: interned, so a pointer compare. Ends
+    // like findNode().
     Node *findString(SQString *s) const {
         if (!Cap) return nullptr;
         SQInteger mask = Cap - 1;

@@ -94,6 +94,13 @@ struct SQVM : public SQCollectable {
     // calls
     void call(const SQObject &fn, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     SQExecResult execute(SQInteger rootFrame, SQObjectPtr &ret, bool raiseErr);
+    // Parts of execute() that stand on their own (see sqexecute.cpp).
+    bool catchError(SQInteger rootFrame, bool raiseErr);
+    void makeClosure(SQClosure *cl, SQInteger base, SQInteger a, SQInteger protoIdx);
+    void makeClass(SQInteger base, SQInteger a, SQInteger baseReg, SQInteger attrReg);
+    bool foreachStep(SQInteger at);
+    void suspendGenerator(const SQInstruction *pc);
+    void setTableDelegate(const SQObject &t, const SQObject &d);
     void callNative(SQNativeClosure *nc, SQInteger nargs, SQInteger base, SQObjectPtr &ret, bool raiseErr);
     // Pushes a script frame (inline: every script-to-script call runs it).
     // fnIdx, when given, is the stack slot holding c: the frame takes that
