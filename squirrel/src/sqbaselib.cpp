@@ -10,21 +10,21 @@ namespace {
 
 // ------------------------------------------------------------------ root table
 
-SQInteger base_print(HSQUIRRELVM v) {
+SQInteger basePrint(HSQUIRRELVM v) {
     SQObjectPtr s;
     v->toString(ARG(1), s);
     if (v->ss()->PrintFunc) v->ss()->PrintFunc(v, "%s", _stringval(s));
     return 0;
 }
 
-SQInteger base_error(HSQUIRRELVM v) {
+SQInteger baseError(HSQUIRRELVM v) {
     SQObjectPtr s;
     v->toString(ARG(1), s);
     if (v->ss()->ErrorFunc) v->ss()->ErrorFunc(v, "%s", _stringval(s));
     return 0;
 }
 
-SQInteger base_array(HSQUIRRELVM v) {
+SQInteger baseArray(HSQUIRRELVM v) {
     SQInteger n = argInt(v, 1);
     if (n < 0) return sq_throwerror(v, "negative size");
     if (n > SQ_MAX_ARRAY) return sq_throwerror(v, "out of memory");
@@ -35,38 +35,38 @@ SQInteger base_array(HSQUIRRELVM v) {
     return ret(v, ao);
 }
 
-SQInteger base_seterrorhandler(HSQUIRRELVM v) {
+SQInteger baseSeterrorhandler(HSQUIRRELVM v) {
     v->ss()->ErrorHandler = ARG(1);
     return 0;
 }
 
-SQInteger base_setdebughook(HSQUIRRELVM v) {
+SQInteger baseSetdebughook(HSQUIRRELVM v) {
     v->ss()->DebugHook = ARG(1);
     return 0;
 }
 
-SQInteger base_enabledebuginfo(HSQUIRRELVM v) {
+SQInteger baseEnabledebuginfo(HSQUIRRELVM v) {
     v->ss()->DebugInfo = !v->isFalse(ARG(1));
     return 0;
 }
 
-SQInteger base_getroottable(HSQUIRRELVM v) { return ret(v, v->RootTable); }
+SQInteger baseGetroottable(HSQUIRRELVM v) { return ret(v, v->RootTable); }
 
-SQInteger base_setroottable(HSQUIRRELVM v) {
+SQInteger baseSetroottable(HSQUIRRELVM v) {
     SQObjectPtr old = v->RootTable;
     v->RootTable = ARG(1);
     return ret(v, old);
 }
 
-SQInteger base_getconsttable(HSQUIRRELVM v) { return ret(v, v->ss()->ConstTable); }
+SQInteger baseGetconsttable(HSQUIRRELVM v) { return ret(v, v->ss()->ConstTable); }
 
-SQInteger base_setconsttable(HSQUIRRELVM v) {
+SQInteger baseSetconsttable(HSQUIRRELVM v) {
     SQObjectPtr old = v->ss()->ConstTable;
     v->ss()->ConstTable = ARG(1);
     return ret(v, old);
 }
 
-SQInteger base_assert(HSQUIRRELVM v) {
+SQInteger baseAssert(HSQUIRRELVM v) {
     if (v->isFalse(ARG(1))) {
         if (nargs(v) > 2 && _type(ARG(2)) == OT_STRING) return sq_throwerror(v, _stringval(ARG(2)));
         return sq_throwerror(v, "assertion failed");
@@ -74,23 +74,23 @@ SQInteger base_assert(HSQUIRRELVM v) {
     return 0;
 }
 
-SQInteger base_compilestring(HSQUIRRELVM v) {
+SQInteger baseCompilestring(HSQUIRRELVM v) {
     const char *name = nargs(v) > 2 && _type(ARG(2)) == OT_STRING ? _stringval(ARG(2)) : "unnamedbuffer";
     SQObjectPtr src = ARG(1);
     if (SQ_SUCCEEDED(sq_compilebuffer(v, _stringval(src), _string(src)->Len, name, SQFalse))) return 1;
     return SQ_ERROR;
 }
 
-SQInteger base_collectgarbage(HSQUIRRELVM v) { return ret(v, SQObjectPtr(v->ss()->collectGarbage(v))); }
+SQInteger baseCollectgarbage(HSQUIRRELVM v) { return ret(v, SQObjectPtr(v->ss()->collectGarbage(v))); }
 
-SQInteger base_resurrectunreachable(HSQUIRRELVM v) {
+SQInteger baseResurrectunreachable(HSQUIRRELVM v) {
     if (SQ_FAILED(sq_resurrectunreachable(v))) return SQ_ERROR;
     return 1;
 }
 
-SQInteger base_type(HSQUIRRELVM v) { return ret(v, SQObjectPtr(OT_STRING, mkstr(v, sqTypeName(_type(ARG(1)))))); }
+SQInteger baseType(HSQUIRRELVM v) { return ret(v, SQObjectPtr(OT_STRING, mkstr(v, sqTypeName(_type(ARG(1)))))); }
 
-SQInteger base_newthread(HSQUIRRELVM v) {
+SQInteger baseNewthread(HSQUIRRELVM v) {
     SQObjectPtr fn = ARG(1);
     SQVM *t = new SQVM(v->ss());
     SQObjectPtr to(OT_THREAD, t);
@@ -99,7 +99,7 @@ SQInteger base_newthread(HSQUIRRELVM v) {
     return ret(v, to);
 }
 
-SQInteger base_suspend(HSQUIRRELVM v) {
+SQInteger baseSuspend(HSQUIRRELVM v) {
     // the main script has no resumer to return to; threads made by
     // newthread() or by the host may suspend
     if (v == v->ss()->MainVM) return sq_throwerror(v, "cannot suspend the main thread");
@@ -109,13 +109,13 @@ SQInteger base_suspend(HSQUIRRELVM v) {
     return SQ_SUSPEND_FLAG;
 }
 
-SQInteger base_callee(HSQUIRRELVM v) {
+SQInteger baseCallee(HSQUIRRELVM v) {
     // the frame below this native is the running closure
     if (v->Calls.size() < 2) return sq_throwerror(v, "no closure in the calls stack");
     return ret(v, v->Calls[v->Calls.size() - 2].Func);
 }
 
-SQInteger base_getstackinfos(HSQUIRRELVM v) {
+SQInteger baseGetstackinfos(HSQUIRRELVM v) {
     SQInteger level = _integer(ARG(1));
     SQStackInfos si;
     // level 0 is getstackinfos itself, 1 the function that called it
@@ -156,25 +156,25 @@ SQObjectPtr makeDelegate(HSQUIRRELVM v, const SReg *regs) {
 }
 
 const SReg BaseFuncs[] = {
-    {"print", base_print, 2, nullptr},
-    {"error", base_error, 2, nullptr},
-    {"array", base_array, -2, ".n"},
-    {"seterrorhandler", base_seterrorhandler, 2, ".c|o"},
-    {"setdebughook", base_setdebughook, 2, ".c|o"},
-    {"enabledebuginfo", base_enabledebuginfo, 2, nullptr},
-    {"getroottable", base_getroottable, 1, nullptr},
-    {"setroottable", base_setroottable, 2, ".t|o"},
-    {"getconsttable", base_getconsttable, 1, nullptr},
-    {"setconsttable", base_setconsttable, 2, ".t"},
-    {"assert", base_assert, -2, nullptr},
-    {"compilestring", base_compilestring, -2, ".ss"},
-    {"collectgarbage", base_collectgarbage, 1, nullptr},
-    {"resurrectunreachable", base_resurrectunreachable, 1, nullptr},
-    {"type", base_type, 2, nullptr},
-    {"newthread", base_newthread, 2, ".c"},
-    {"suspend", base_suspend, -1, nullptr},
-    {"getstackinfos", base_getstackinfos, 2, ".n"},
-    {"callee", base_callee, 1, nullptr},
+    {"print", basePrint, 2, nullptr},
+    {"error", baseError, 2, nullptr},
+    {"array", baseArray, -2, ".n"},
+    {"seterrorhandler", baseSeterrorhandler, 2, ".c|o"},
+    {"setdebughook", baseSetdebughook, 2, ".c|o"},
+    {"enabledebuginfo", baseEnabledebuginfo, 2, nullptr},
+    {"getroottable", baseGetroottable, 1, nullptr},
+    {"setroottable", baseSetroottable, 2, ".t|o"},
+    {"getconsttable", baseGetconsttable, 1, nullptr},
+    {"setconsttable", baseSetconsttable, 2, ".t"},
+    {"assert", baseAssert, -2, nullptr},
+    {"compilestring", baseCompilestring, -2, ".ss"},
+    {"collectgarbage", baseCollectgarbage, 1, nullptr},
+    {"resurrectunreachable", baseResurrectunreachable, 1, nullptr},
+    {"type", baseType, 2, nullptr},
+    {"newthread", baseNewthread, 2, ".c"},
+    {"suspend", baseSuspend, -1, nullptr},
+    {"getstackinfos", baseGetstackinfos, 2, ".n"},
+    {"callee", baseCallee, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 } // namespace

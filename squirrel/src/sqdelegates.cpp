@@ -12,20 +12,20 @@ namespace {
 
 // ------------------------------------------------------------------ shared delegate members
 
-SQInteger obj_weakref(HSQUIRRELVM v) {
+SQInteger objWeakref(HSQUIRRELVM v) {
     sq_weakref(v, 1);
     return 1;
 }
 
-SQInteger obj_tostring(HSQUIRRELVM v) {
+SQInteger objTostring(HSQUIRRELVM v) {
     SQObjectPtr s;
     v->toString(ARG(0), s);
     return ret(v, s);
 }
 
-SQInteger obj_len(HSQUIRRELVM v) { return ret(v, SQObjectPtr(sq_getsize(v, 1))); }
+SQInteger objLen(HSQUIRRELVM v) { return ret(v, SQObjectPtr(sq_getsize(v, 1))); }
 
-SQInteger obj_rawget(HSQUIRRELVM v) {
+SQInteger objRawget(HSQUIRRELVM v) {
     SQObjectPtr r;
     SQObjectPtr self = ARG(0), key = ARG(1);
     bool ok;
@@ -39,7 +39,7 @@ SQInteger obj_rawget(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger obj_rawset(HSQUIRRELVM v) {
+SQInteger objRawset(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), key = ARG(1), val = ARG(2);
     switch (_type(self)) {
     case OT_TABLE:
@@ -53,7 +53,7 @@ SQInteger obj_rawset(HSQUIRRELVM v) {
     return ret(v, self);
 }
 
-SQInteger obj_rawin(HSQUIRRELVM v) {
+SQInteger objRawin(HSQUIRRELVM v) {
     SQObjectPtr r;
     SQObjectPtr self = ARG(0), key = ARG(1);
     bool ok;
@@ -68,19 +68,19 @@ SQInteger obj_rawin(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ numbers
 
-SQInteger num_tointeger(HSQUIRRELVM v) {
+SQInteger numTointeger(HSQUIRRELVM v) {
     const SQObjectPtr &o = ARG(0);
     if (_type(o) == OT_FLOAT) return ret(v, SQObjectPtr((SQInteger)_float(o)));
     if (_type(o) == OT_BOOL) return ret(v, SQObjectPtr((SQInteger)(o._unVal.nBool ? 1 : 0)));
     return ret(v, o);
 }
-SQInteger num_tofloat(HSQUIRRELVM v) {
+SQInteger numTofloat(HSQUIRRELVM v) {
     const SQObjectPtr &o = ARG(0);
     if (_type(o) == OT_INTEGER) return ret(v, SQObjectPtr((SQFloat)_integer(o)));
     if (_type(o) == OT_BOOL) return ret(v, SQObjectPtr((SQFloat)(o._unVal.nBool ? 1 : 0)));
     return ret(v, o);
 }
-SQInteger num_tochar(HSQUIRRELVM v) {
+SQInteger numTochar(HSQUIRRELVM v) {
     const SQObjectPtr &o = ARG(0);
     char c = (char)(_type(o) == OT_FLOAT ? (SQInteger)_float(o) : _integer(o));
     return ret(v, SQObjectPtr(OT_STRING, mkstr(v, &c, 1)));
@@ -88,7 +88,7 @@ SQInteger num_tochar(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ strings
 
-SQInteger str_len(HSQUIRRELVM v) { return ret(v, SQObjectPtr(_string(ARG(0))->Len)); }
+SQInteger strLen(HSQUIRRELVM v) { return ret(v, SQObjectPtr(_string(ARG(0))->Len)); }
 
 // Decimal conversion as the reference library does it: a string holding a
 // '.' reads as a float, anything else as a base-10 integer prefix ("0x1A"
@@ -107,7 +107,7 @@ bool strToNumber(const SQString *s, int base, SQObjectPtr &res) {
     return true;
 }
 
-SQInteger str_tointeger(HSQUIRRELVM v) {
+SQInteger strTointeger(HSQUIRRELVM v) {
     int base = nargs(v) > 1 ? _integer(ARG(1)) : 10;
     if (base != 10 && (base < 2 || base > 36)) return sq_throwerror(v, "invalid base");
     SQObjectPtr r;
@@ -116,7 +116,7 @@ SQInteger str_tointeger(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger str_tofloat(HSQUIRRELVM v) {
+SQInteger strTofloat(HSQUIRRELVM v) {
     SQObjectPtr r;
     if (!strToNumber(_string(ARG(0)), 10, r)) return sq_throwerror(v, "cannot convert the string");
     if (r._type == OT_INTEGER) r = SQObjectPtr((SQFloat)r._unVal.nInteger);
@@ -131,14 +131,14 @@ bool sliceRange(HSQUIRRELVM v, SQInteger len, SQInteger &start, SQInteger &end) 
     return !(start > end || start < 0 || end > len);
 }
 
-SQInteger str_slice(HSQUIRRELVM v) {
+SQInteger strSlice(HSQUIRRELVM v) {
     SQString *s = _string(ARG(0));
     SQInteger a, b;
     if (!sliceRange(v, s->Len, a, b)) return sq_throwerror(v, "slice out of range");
     return ret(v, SQObjectPtr(OT_STRING, mkstr(v, s->Data + a, b - a)));
 }
 
-SQInteger str_find(HSQUIRRELVM v) {
+SQInteger strFind(HSQUIRRELVM v) {
     SQString *s = _string(ARG(0)), *sub = _string(ARG(1));
     SQInteger start = nargs(v) > 2 ? argInt(v, 2) : 0;
     if (start < 0 || start > s->Len) { v->pushNull(); return 1; }
@@ -148,42 +148,42 @@ SQInteger str_find(HSQUIRRELVM v) {
     return 1;
 }
 
-SQInteger str_case(HSQUIRRELVM v, bool upper) {
+SQInteger strCase(HSQUIRRELVM v, bool upper) {
     SQString *s = _string(ARG(0));
     char *buf = sq_getscratchpad(v, s->Len + 1);
     for (SQInteger i = 0; i < s->Len; i++)
         buf[i] = (char)(upper ? toupper((unsigned char)s->Data[i]) : tolower((unsigned char)s->Data[i]));
     return ret(v, SQObjectPtr(OT_STRING, mkstr(v, buf, s->Len)));
 }
-SQInteger str_tolower(HSQUIRRELVM v) { return str_case(v, false); }
-SQInteger str_toupper(HSQUIRRELVM v) { return str_case(v, true); }
+SQInteger strTolower(HSQUIRRELVM v) { return strCase(v, false); }
+SQInteger strToupper(HSQUIRRELVM v) { return strCase(v, true); }
 
 // ------------------------------------------------------------------ tables
 
-SQInteger tbl_rawdelete(HSQUIRRELVM v) {
+SQInteger tblRawdelete(HSQUIRRELVM v) {
     SQObjectPtr r;
     SQTable *t = _table(ARG(0));
     if (t->get(ARG(1), r)) t->remove(ARG(1));
     return ret(v, r);
 }
 
-SQInteger tbl_clear(HSQUIRRELVM v) {
+SQInteger tblClear(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     _table(self)->clear();
     return ret(v, self);
 }
 
-SQInteger tbl_keysOrValues(HSQUIRRELVM v, bool keys) {
+SQInteger tblKeysOrValues(HSQUIRRELVM v, bool keys) {
     SQTable *t = _table(ARG(0));
     SQArray *a = SQArray::create(v->ss(), 0);
     SQObjectPtr ao(OT_ARRAY, a);
     for (SQInteger n = t->next(0); n >= 0; n = t->next(n + 1)) a->Values.push_back(keys ? t->Nodes[n].Key : t->Nodes[n].Val);
     return ret(v, ao);
 }
-SQInteger tbl_keys(HSQUIRRELVM v) { return tbl_keysOrValues(v, true); }
-SQInteger tbl_values(HSQUIRRELVM v) { return tbl_keysOrValues(v, false); }
+SQInteger tblKeys(HSQUIRRELVM v) { return tblKeysOrValues(v, true); }
+SQInteger tblValues(HSQUIRRELVM v) { return tblKeysOrValues(v, false); }
 
-SQInteger tbl_filter(HSQUIRRELVM v) {
+SQInteger tblFilter(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     // iterate over a snapshot: the callback may change the table
     std::vector<SQObjectPtr> kv;
@@ -199,14 +199,14 @@ SQInteger tbl_filter(HSQUIRRELVM v) {
     return 1;
 }
 
-SQInteger tbl_setdelegate(HSQUIRRELVM v) {
+SQInteger tblSetdelegate(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     v->push(ARG(1));
     if (SQ_FAILED(sq_setdelegate(v, 1))) return SQ_ERROR;
     return ret(v, self);
 }
 
-SQInteger tbl_getdelegate(HSQUIRRELVM v) {
+SQInteger tblGetdelegate(HSQUIRRELVM v) {
     if (SQ_FAILED(sq_getdelegate(v, 1))) return SQ_ERROR;
     return 1;
 }
@@ -215,12 +215,12 @@ SQInteger tbl_getdelegate(HSQUIRRELVM v) {
 
 SQArray *arr(HSQUIRRELVM v) { return _array(ARG(0)); }
 
-SQInteger arr_append(HSQUIRRELVM v) {
+SQInteger arrAppend(HSQUIRRELVM v) {
     arr(v)->Values.push_back(ARG(1));
     return ret(v, ARG(0));
 }
 
-SQInteger arr_extend(HSQUIRRELVM v) {
+SQInteger arrExtend(HSQUIRRELVM v) {
     SQObjectPtr other = ARG(1);
     auto &dst = arr(v)->Values;
     auto src = _array(other)->Values;
@@ -228,7 +228,7 @@ SQInteger arr_extend(HSQUIRRELVM v) {
     return ret(v, ARG(0));
 }
 
-SQInteger arr_pop(HSQUIRRELVM v) {
+SQInteger arrPop(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     if (a.empty()) return sq_throwerror(v, "pop on a empty array");
     SQObjectPtr last = a.back();
@@ -236,13 +236,13 @@ SQInteger arr_pop(HSQUIRRELVM v) {
     return ret(v, last);
 }
 
-SQInteger arr_top(HSQUIRRELVM v) {
+SQInteger arrTop(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     if (a.empty()) return sq_throwerror(v, "top() on a empty array");
     return ret(v, a.back());
 }
 
-SQInteger arr_insert(HSQUIRRELVM v) {
+SQInteger arrInsert(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     SQInteger i = argInt(v, 1);
     if (i < 0 || i > (SQInteger)a.size()) return sq_throwerror(v, "index out of range");
@@ -250,7 +250,7 @@ SQInteger arr_insert(HSQUIRRELVM v) {
     return ret(v, ARG(0));
 }
 
-SQInteger arr_remove(HSQUIRRELVM v) {
+SQInteger arrRemove(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     SQInteger i = argInt(v, 1);
     if (i < 0 || i >= (SQInteger)a.size()) return sq_throwerror(v, "index out of range");
@@ -259,7 +259,7 @@ SQInteger arr_remove(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger arr_resize(HSQUIRRELVM v) {
+SQInteger arrResize(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     SQInteger n = argInt(v, 1);
     if (n < 0) return sq_throwerror(v, "negative size");
@@ -271,13 +271,13 @@ SQInteger arr_resize(HSQUIRRELVM v) {
     return ret(v, ARG(0));
 }
 
-SQInteger arr_reverse(HSQUIRRELVM v) {
+SQInteger arrReverse(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     std::reverse(a.begin(), a.end());
     return ret(v, ARG(0));
 }
 
-SQInteger arr_slice(HSQUIRRELVM v) {
+SQInteger arrSlice(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     SQInteger s, e;
     if (!sliceRange(v, (SQInteger)a.size(), s, e)) return sq_throwerror(v, "slice out of range");
@@ -287,7 +287,7 @@ SQInteger arr_slice(HSQUIRRELVM v) {
     return ret(v, no);
 }
 
-SQInteger arr_clear(HSQUIRRELVM v) {
+SQInteger arrClear(HSQUIRRELVM v) {
     arr(v)->Values.clear();
     return ret(v, ARG(0));
 }
@@ -375,7 +375,7 @@ void introSort(HSQUIRRELVM v, SQArray *arr, const SQObjectPtr &fn, size_t lo, si
 
 // Sorts in place, with no memory beyond the array: integers with the
 // library's sort, everything else (and any comparator) with introSort.
-SQInteger arr_sort(HSQUIRRELVM v) {
+SQInteger arrSort(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     SQObjectPtr fn = nargs(v) > 1 ? ARG(1) : SQObjectPtr();
     SQArray *arr = _array(self);
@@ -406,7 +406,7 @@ SQInteger callbackArity(const SQObjectPtr &fn) {
     return 1;
 }
 
-SQInteger arr_map(HSQUIRRELVM v) {
+SQInteger arrMap(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
     SQInteger arity = callbackArity(fn);
@@ -420,7 +420,7 @@ SQInteger arr_map(HSQUIRRELVM v) {
     return 1;
 }
 
-SQInteger arr_apply(HSQUIRRELVM v) {
+SQInteger arrApply(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     SQInteger arity = callbackArity(fn);
     SQArray *a = _array(self);
@@ -432,7 +432,7 @@ SQInteger arr_apply(HSQUIRRELVM v) {
     return ret(v, self);
 }
 
-SQInteger arr_reduce(HSQUIRRELVM v) {
+SQInteger arrReduce(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
     if (nargs(v) > 2) src.insert(src.begin(), ARG(2)); // initializer
@@ -446,7 +446,7 @@ SQInteger arr_reduce(HSQUIRRELVM v) {
     return ret(v, acc);
 }
 
-SQInteger arr_filter(HSQUIRRELVM v) {
+SQInteger arrFilter(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0), fn = ARG(1);
     std::vector<SQObjectPtr> src = _array(self)->Values;
     SQArray *n = SQArray::create(v->ss(), 0);
@@ -459,7 +459,7 @@ SQInteger arr_filter(HSQUIRRELVM v) {
     return 1;
 }
 
-SQInteger arr_find(HSQUIRRELVM v) {
+SQInteger arrFind(HSQUIRRELVM v) {
     auto &a = arr(v)->Values;
     for (size_t i = 0; i < a.size(); i++)
         if (v->equal(a[i], ARG(1))) return ret(v, SQObjectPtr((SQInteger)i));
@@ -486,10 +486,10 @@ SQInteger callArgs(HSQUIRRELVM v, SQObjectPtr fn, SQInteger first, SQInteger cou
     return ret(v, r);
 }
 
-SQInteger fn_call(HSQUIRRELVM v) { return callArgs(v, ARG(0), 1, nargs(v) - 1, false); }
-SQInteger fn_pcall(HSQUIRRELVM v) { return callArgs(v, ARG(0), 1, nargs(v) - 1, true); }
+SQInteger fnCall(HSQUIRRELVM v) { return callArgs(v, ARG(0), 1, nargs(v) - 1, false); }
+SQInteger fnPcall(HSQUIRRELVM v) { return callArgs(v, ARG(0), 1, nargs(v) - 1, true); }
 
-SQInteger fn_acallImpl(HSQUIRRELVM v, bool prot) {
+SQInteger fnAcallImpl(HSQUIRRELVM v, bool prot) {
     SQObjectPtr fn = ARG(0), args = ARG(1);
     auto vals = _array(args)->Values;
     if (vals.empty()) return sq_throwerror(v, "too few arguments");
@@ -507,15 +507,15 @@ SQInteger fn_acallImpl(HSQUIRRELVM v, bool prot) {
     while (v->Top > base) v->Stack[--v->Top].null();
     return ret(v, r);
 }
-SQInteger fn_acall(HSQUIRRELVM v) { return fn_acallImpl(v, false); }
-SQInteger fn_pacall(HSQUIRRELVM v) { return fn_acallImpl(v, true); }
+SQInteger fnAcall(HSQUIRRELVM v) { return fnAcallImpl(v, false); }
+SQInteger fnPacall(HSQUIRRELVM v) { return fnAcallImpl(v, true); }
 
-SQInteger fn_bindenv(HSQUIRRELVM v) {
+SQInteger fnBindenv(HSQUIRRELVM v) {
     if (SQ_FAILED(sq_bindenv(v, 1))) return SQ_ERROR;
     return 1;
 }
 
-SQInteger fn_getinfos(HSQUIRRELVM v) {
+SQInteger fnGetinfos(HSQUIRRELVM v) {
     SQObjectPtr f = ARG(0);
     SQTable *t = SQTable::create(v->ss(), 4);
     SQObjectPtr to(OT_TABLE, t);
@@ -553,13 +553,13 @@ SQInteger fn_getinfos(HSQUIRRELVM v) {
     return ret(v, to);
 }
 
-SQInteger fn_setroot(HSQUIRRELVM v) {
+SQInteger fnSetroot(HSQUIRRELVM v) {
     if (_type(ARG(0)) != OT_CLOSURE) return sq_throwerror(v, "invalid closure");
     _closure(ARG(0))->Root = ARG(1);
     return 0;
 }
 
-SQInteger fn_getroot(HSQUIRRELVM v) {
+SQInteger fnGetroot(HSQUIRRELVM v) {
     if (_type(ARG(0)) != OT_CLOSURE) return sq_throwerror(v, "invalid closure");
     SQObjectPtr r = _closure(ARG(0))->Root;
     return ret(v, r._type == OT_TABLE ? r : v->RootTable);
@@ -567,7 +567,7 @@ SQInteger fn_getroot(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ generators
 
-SQInteger gen_getstatus(HSQUIRRELVM v) {
+SQInteger genGetstatus(HSQUIRRELVM v) {
     const char *s = "dead";
     switch (_generator(ARG(0))->State) {
     case SQGeneratorState::Suspended: s = "suspended"; break;
@@ -579,7 +579,7 @@ SQInteger gen_getstatus(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ threads
 
-SQInteger thread_call(HSQUIRRELVM v) {
+SQInteger threadCall(HSQUIRRELVM v) {
     SQObjectPtr to = ARG(0);
     SQVM *t = _thread(to);
     if (t->VMState != SQ_VMSTATE_IDLE) return sq_throwerror(v, "wrong status");
@@ -606,7 +606,7 @@ SQInteger thread_call(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger thread_wakeup(HSQUIRRELVM v) {
+SQInteger threadWakeup(HSQUIRRELVM v) {
     SQObjectPtr to = ARG(0);
     SQVM *t = _thread(to);
     if (t->VMState == SQ_VMSTATE_RUNNING) return sq_throwerror(v, "cannot wakeup a running thread");
@@ -632,7 +632,7 @@ SQInteger thread_wakeup(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger thread_wakeupthrow(HSQUIRRELVM v) {
+SQInteger threadWakeupthrow(HSQUIRRELVM v) {
     SQObjectPtr to = ARG(0);
     SQVM *t = _thread(to);
     if (t->VMState != SQ_VMSTATE_SUSPENDED) return sq_throwerror(v, "cannot wakeup a thread that is not suspended");
@@ -660,7 +660,7 @@ SQInteger thread_wakeupthrow(HSQUIRRELVM v) {
     return ret(v, r);
 }
 
-SQInteger thread_getstatus(HSQUIRRELVM v) {
+SQInteger threadGetstatus(HSQUIRRELVM v) {
     const char *s = "idle";
     switch (_thread(ARG(0))->VMState) {
     case SQ_VMSTATE_RUNNING: s = "running"; break;
@@ -670,7 +670,7 @@ SQInteger thread_getstatus(HSQUIRRELVM v) {
     return ret(v, SQObjectPtr(OT_STRING, mkstr(v, s)));
 }
 
-SQInteger thread_getstackinfos(HSQUIRRELVM v) {
+SQInteger threadGetstackinfos(HSQUIRRELVM v) {
     SQVM *t = _thread(ARG(0));
     SQStackInfos si;
     if (SQ_FAILED(sq_stackinfos(t, _integer(ARG(1)), &si))) { v->pushNull(); return 1; }
@@ -684,108 +684,108 @@ SQInteger thread_getstackinfos(HSQUIRRELVM v) {
 
 // ------------------------------------------------------------------ classes and instances
 
-SQInteger class_instance(HSQUIRRELVM v) {
+SQInteger classInstance(HSQUIRRELVM v) {
     return ret(v, SQObjectPtr(OT_INSTANCE, SQInstance::create(v->ss(), _class(ARG(0)))));
 }
 
-SQInteger class_getattributes(HSQUIRRELVM v) {
+SQInteger classGetattributes(HSQUIRRELVM v) {
     v->push(nargs(v) > 1 ? ARG(1) : SQObjectPtr());
     if (SQ_FAILED(sq_getattributes(v, 1))) return SQ_ERROR;
     return 1;
 }
 
-SQInteger class_setattributes(HSQUIRRELVM v) {
+SQInteger classSetattributes(HSQUIRRELVM v) {
     v->push(ARG(1));
     v->push(ARG(2));
     if (SQ_FAILED(sq_setattributes(v, 1))) return SQ_ERROR;
     return 1;
 }
 
-SQInteger class_newmember(HSQUIRRELVM v) {
+SQInteger classNewmember(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     bool isStatic = nargs(v) > 4 && !v->isFalse(ARG(4));
     v->newSlot(self, ARG(1), nargs(v) > 2 ? ARG(2) : SQObjectPtr(), isStatic, false);
     return 0;
 }
 
-SQInteger class_rawnewmember(HSQUIRRELVM v) {
+SQInteger classRawnewmember(HSQUIRRELVM v) {
     SQObjectPtr self = ARG(0);
     bool isStatic = nargs(v) > 4 && !v->isFalse(ARG(4));
     v->newSlot(self, ARG(1), nargs(v) > 2 ? ARG(2) : SQObjectPtr(), isStatic, true);
     return 0;
 }
 
-SQInteger class_getbase(HSQUIRRELVM v) {
+SQInteger classGetbase(HSQUIRRELVM v) {
     SQClass *b = _class(ARG(0))->Base;
     if (b) return ret(v, SQObjectPtr(OT_CLASS, b));
     v->pushNull();
     return 1;
 }
 
-SQInteger inst_getclass(HSQUIRRELVM v) { return ret(v, SQObjectPtr(OT_CLASS, _instance(ARG(0))->Class)); }
+SQInteger instGetclass(HSQUIRRELVM v) { return ret(v, SQObjectPtr(OT_CLASS, _instance(ARG(0))->Class)); }
 
 // ------------------------------------------------------------------ weak references
 
-SQInteger weak_ref(HSQUIRRELVM v) { return ret(v, static_cast<SQWeakRef *>(_rawptr(ARG(0)))->Obj); }
+SQInteger weakRef(HSQUIRRELVM v) { return ret(v, static_cast<SQWeakRef *>(_rawptr(ARG(0)))->Obj); }
 
 } // namespace
 
 const SReg NumberFuncs[] = {
-    {"tointeger", num_tointeger, 1, "n|b"}, {"tofloat", num_tofloat, 1, "n|b"}, {"tostring", obj_tostring, 1, nullptr},
-    {"tochar", num_tochar, 1, "n|b"},       {"weakref", obj_weakref, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
+    {"tointeger", numTointeger, 1, "n|b"}, {"tofloat", numTofloat, 1, "n|b"}, {"tostring", objTostring, 1, nullptr},
+    {"tochar", numTochar, 1, "n|b"},       {"weakref", objWeakref, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
 
 const SReg StringFuncs[] = {
-    {"len", str_len, 1, "s"},           {"tointeger", str_tointeger, -1, "sn"}, {"tofloat", str_tofloat, 1, "s"},
-    {"tostring", obj_tostring, 1, nullptr}, {"slice", str_slice, -1, "s n n"}, {"find", str_find, -2, "s s n"},
-    {"tolower", str_tolower, 1, "s"},   {"toupper", str_toupper, 1, "s"},   {"weakref", obj_weakref, 1, nullptr},
+    {"len", strLen, 1, "s"},           {"tointeger", strTointeger, -1, "sn"}, {"tofloat", strTofloat, 1, "s"},
+    {"tostring", objTostring, 1, nullptr}, {"slice", strSlice, -1, "s n n"}, {"find", strFind, -2, "s s n"},
+    {"tolower", strTolower, 1, "s"},   {"toupper", strToupper, 1, "s"},   {"weakref", objWeakref, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg TableFuncs[] = {
-    {"len", obj_len, 1, "t"},          {"rawget", obj_rawget, 2, "t"},        {"rawset", obj_rawset, 3, "t"},
-    {"rawdelete", tbl_rawdelete, 2, "t"}, {"rawin", obj_rawin, 2, "t"},      {"weakref", obj_weakref, 1, nullptr},
-    {"tostring", obj_tostring, 1, nullptr}, {"clear", tbl_clear, 1, "t"},   {"setdelegate", tbl_setdelegate, 2, ".t|o"},
-    {"getdelegate", tbl_getdelegate, 1, "."}, {"filter", tbl_filter, 2, "tc"}, {"keys", tbl_keys, 1, "t"},
-    {"values", tbl_values, 1, "t"},    {nullptr, nullptr, 0, nullptr}};
+    {"len", objLen, 1, "t"},          {"rawget", objRawget, 2, "t"},        {"rawset", objRawset, 3, "t"},
+    {"rawdelete", tblRawdelete, 2, "t"}, {"rawin", objRawin, 2, "t"},      {"weakref", objWeakref, 1, nullptr},
+    {"tostring", objTostring, 1, nullptr}, {"clear", tblClear, 1, "t"},   {"setdelegate", tblSetdelegate, 2, ".t|o"},
+    {"getdelegate", tblGetdelegate, 1, "."}, {"filter", tblFilter, 2, "tc"}, {"keys", tblKeys, 1, "t"},
+    {"values", tblValues, 1, "t"},    {nullptr, nullptr, 0, nullptr}};
 
 const SReg ArrayFuncs[] = {
-    {"len", obj_len, 1, "a"},           {"append", arr_append, 2, "a"},     {"push", arr_append, 2, "a"},
-    {"extend", arr_extend, 2, "aa"},    {"pop", arr_pop, 1, "a"},           {"top", arr_top, 1, "a"},
-    {"insert", arr_insert, 3, "an"},    {"remove", arr_remove, 2, "an"},    {"resize", arr_resize, -2, "an"},
-    {"sort", arr_sort, -1, "ac"},       {"reverse", arr_reverse, 1, "a"},   {"slice", arr_slice, -1, "ann"},
-    {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr}, {"clear", arr_clear, 1, "."},
-    {"map", arr_map, 2, "ac"},          {"apply", arr_apply, 2, "ac"},      {"reduce", arr_reduce, -2, "ac."},
-    {"filter", arr_filter, 2, "ac"},    {"find", arr_find, 2, "a."},        {nullptr, nullptr, 0, nullptr}};
+    {"len", objLen, 1, "a"},           {"append", arrAppend, 2, "a"},     {"push", arrAppend, 2, "a"},
+    {"extend", arrExtend, 2, "aa"},    {"pop", arrPop, 1, "a"},           {"top", arrTop, 1, "a"},
+    {"insert", arrInsert, 3, "an"},    {"remove", arrRemove, 2, "an"},    {"resize", arrResize, -2, "an"},
+    {"sort", arrSort, -1, "ac"},       {"reverse", arrReverse, 1, "a"},   {"slice", arrSlice, -1, "ann"},
+    {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr}, {"clear", arrClear, 1, "."},
+    {"map", arrMap, 2, "ac"},          {"apply", arrApply, 2, "ac"},      {"reduce", arrReduce, -2, "ac."},
+    {"filter", arrFilter, 2, "ac"},    {"find", arrFind, 2, "a."},        {nullptr, nullptr, 0, nullptr}};
 
 const SReg ClosureFuncs[] = {
-    {"call", fn_call, -1, "c"},         {"pcall", fn_pcall, -1, "c"},       {"acall", fn_acall, 2, "ca"},
-    {"pacall", fn_pacall, 2, "ca"},     {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
-    {"bindenv", fn_bindenv, 2, "c x|y|t"}, {"getinfos", fn_getinfos, 1, "c"}, {"getfuncinfos", fn_getinfos, 1, "c"}, {"setroot", fn_setroot, 2, "ct"},
-    {"getroot", fn_getroot, 1, "c"},    {nullptr, nullptr, 0, nullptr}};
+    {"call", fnCall, -1, "c"},         {"pcall", fnPcall, -1, "c"},       {"acall", fnAcall, 2, "ca"},
+    {"pacall", fnPacall, 2, "ca"},     {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr},
+    {"bindenv", fnBindenv, 2, "c x|y|t"}, {"getinfos", fnGetinfos, 1, "c"}, {"getfuncinfos", fnGetinfos, 1, "c"}, {"setroot", fnSetroot, 2, "ct"},
+    {"getroot", fnGetroot, 1, "c"},    {nullptr, nullptr, 0, nullptr}};
 
 const SReg GeneratorFuncs[] = {
-    {"getstatus", gen_getstatus, 1, "g"}, {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
+    {"getstatus", genGetstatus, 1, "g"}, {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg ThreadFuncs[] = {
-    {"call", thread_call, -1, "v"},     {"wakeup", thread_wakeup, -1, "v"}, {"wakeupthrow", thread_wakeupthrow, -2, "v.b"}, {"getstatus", thread_getstatus, 1, "v"},
-    {"weakref", obj_weakref, 1, nullptr}, {"getstackinfos", thread_getstackinfos, 2, "vn"},
-    {"tostring", obj_tostring, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
+    {"call", threadCall, -1, "v"},     {"wakeup", threadWakeup, -1, "v"}, {"wakeupthrow", threadWakeupthrow, -2, "v.b"}, {"getstatus", threadGetstatus, 1, "v"},
+    {"weakref", objWeakref, 1, nullptr}, {"getstackinfos", threadGetstackinfos, 2, "vn"},
+    {"tostring", objTostring, 1, nullptr}, {nullptr, nullptr, 0, nullptr}};
 
 const SReg ClassFuncs[] = {
-    {"getattributes", class_getattributes, -1, "y."}, {"setattributes", class_setattributes, 3, "y.."},
-    {"rawget", obj_rawget, 2, "y"},     {"rawset", obj_rawset, 3, "y"},     {"rawin", obj_rawin, 2, "y"},
-    {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
-    {"instance", class_instance, 1, "y"}, {"getbase", class_getbase, 1, "y"},
-    {"newmember", class_newmember, -3, "y"}, {"rawnewmember", class_rawnewmember, -3, "y"},
+    {"getattributes", classGetattributes, -1, "y."}, {"setattributes", classSetattributes, 3, "y.."},
+    {"rawget", objRawget, 2, "y"},     {"rawset", objRawset, 3, "y"},     {"rawin", objRawin, 2, "y"},
+    {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr},
+    {"instance", classInstance, 1, "y"}, {"getbase", classGetbase, 1, "y"},
+    {"newmember", classNewmember, -3, "y"}, {"rawnewmember", classRawnewmember, -3, "y"},
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg InstanceFuncs[] = {
-    {"getclass", inst_getclass, 1, "x"}, {"rawget", obj_rawget, 2, "x"},   {"rawset", obj_rawset, 3, "x"},
-    {"rawin", obj_rawin, 2, "x"},       {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
+    {"getclass", instGetclass, 1, "x"}, {"rawget", objRawget, 2, "x"},   {"rawset", objRawset, 3, "x"},
+    {"rawin", objRawin, 2, "x"},       {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 const SReg WeakRefFuncs[] = {
-    {"ref", weak_ref, 1, "r"}, {"weakref", obj_weakref, 1, nullptr}, {"tostring", obj_tostring, 1, nullptr},
+    {"ref", weakRef, 1, "r"}, {"weakref", objWeakref, 1, nullptr}, {"tostring", objTostring, 1, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 } // namespace sqbase
