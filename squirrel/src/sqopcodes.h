@@ -31,8 +31,7 @@ enum SQOpcode : uint8_t
 	OP_GET,         // A B C    R[A] = R[B][RK(C)]
 	OP_SET,         // A B C    R[A][RK(B)] = R[C]
 	OP_NEWSLOT,     // A B C    R[A][RK(B)] <- R[C]
-	OP_NEWMEMBER,   // A B      class R[A] gains member R[B+1] = R[B+2]; K: SQK_STATIC for a static
-					//          member, SQK_ATTRS when R[B] holds its attributes
+	OP_NEWMEMBER,   // A B      class R[A] gains member R[B+1] = R[B+2], attributes R[B] (see SQK_STATIC, SQK_ATTRS)
 	OP_DELETE,      // A B C    R[A] = delete R[B][RK(C)] (the removed value)
 	OP_PREPCALL,    // A B C    R[A] = R[B][RK(C)], R[A+1] = R[B]: a method and its 'this'
 	OP_CALL,        // A B      R[A] = R[A](R[A+1] .. R[A+B]); B counts 'this' and the arguments
@@ -58,8 +57,7 @@ enum SQOpcode : uint8_t
 	OP_GT,          // A B C    R[A] = RK(B) > RK(C)
 	OP_GE,          // A B C    R[A] = RK(B) >= RK(C)
 	OP_CMP3,        // A B C    R[A] = RK(B) <=> RK(C)  (-1, 0 or 1)
-	OP_JEQ,         // B C      compare RK(B) == RK(C): when true skip the next instruction, a JMP,
-					//          which is taken when false
+	OP_JEQ,         // B C      RK(B) == RK(C): skip the next instruction (a JMP) when true, take it when false
 	OP_JNE,         // B C      as OP_JEQ with !=
 	OP_JLT,         // B C      as OP_JEQ with <
 	OP_JLE,         // B C      as OP_JEQ with <=
@@ -71,13 +69,10 @@ enum SQOpcode : uint8_t
 	OP_NEWTABLE,    // A B      R[A] = {} with room for B slots
 	OP_NEWARRAY,    // A B      R[A] = [] with room for B elements
 	OP_APPEND,      // A B      R[A].append(RK(B))
-	OP_CLOSURE,     // A sbx    R[A] = closure of nested function sbx; its default parameter values
-					//          are in R[A+1] ..
-	OP_CLASS,       // A B C    R[A] = new class extending R[B] with attributes R[C]; 0xFFFF in B or
-					//          C means none
+	OP_CLOSURE,     // A sbx    R[A] = closure of nested function sbx, default parameter values from R[A+1] on
+	OP_CLASS,       // A B C    R[A] = class extending R[B] with attributes R[C] (0xFFFF in B or C: none)
 	OP_PREPFOREACH, // A        R[A+1] = null: the iterator of a foreach over R[A]
-	OP_FOREACH,     // A sbx    next step over container R[A] with iterator R[A+1]: key to R[A+2],
-					//          value to R[A+3]; when done pc += sbx
+	OP_FOREACH,     // A sbx    step over R[A] with iterator R[A+1]: key to R[A+2], value to R[A+3]; done: pc += sbx
 	OP_PUSHTRAP,    // A sbx    enter a try: an error lands in R[A] and control at pc + sbx
 	OP_POPTRAP,     // A        leave A tries
 	OP_THROW,       // A        throw R[A]
@@ -90,8 +85,7 @@ enum SQOpcode : uint8_t
 	OP_CLOSE,       // A        close the upvalues of registers A and above (their loop pass ends)
 	OP_DELEGATE,    // A B C    R[C].setdelegate(R[B]); R[A] = R[C]
 	OP_INCR,        // A B C    R[A] = R[B]; R[B] += C read as a signed 16-bit step (postfix ++/--)
-	OP_TAILCALL,    // A B      return R[A](R[A+1] .. R[A+B]), reusing this frame when the callee is a
-					//          script function; otherwise as OP_CALL followed by the OP_RETURN after it
+	OP_TAILCALL,    // A B      return R[A](R[A+1] .. R[A+B]) in this frame; a native callee: CALL then the RETURN after
 	OP_PREPCALLG,   // A B      R[A+1] = 'this', R[A] = free name K[B] (as OP_GETG): a call of a free name
 	OP_COUNT
 };
