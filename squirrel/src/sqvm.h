@@ -131,7 +131,7 @@ struct SQVM : public SQCollectable
 	// fnIdx, when given, is the stack slot holding c: the frame takes that
 	// reference over (the slot reads null until the call returns into it),
 	// which spares a count up and down on every script call.
-	inline void pushScriptFrame(
+	[[gnu::always_inline]] inline void pushScriptFrame(
 		SQClosure* c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root, SQInteger fnIdx = -1);
 	// The uncommon parts of a call: limits, defaults, varargs and a bound
 	// environment; raises when the call cannot be made.
@@ -203,7 +203,7 @@ constexpr SQInteger SQ_MAX_ARRAY = 1 << 24;
 // A native returning this suspends the thread (sq_suspendvm).
 constexpr SQInteger SQ_SUSPEND_FLAG = -666;
 
-inline void SQVM::pushScriptFrame(
+[[gnu::always_inline]] inline void SQVM::pushScriptFrame(
 	SQClosure* c, SQInteger base, SQInteger nargs, SQInteger retIdx, bool root, SQInteger fnIdx)
 {
 	SQFunctionProto* p = c->proto();
