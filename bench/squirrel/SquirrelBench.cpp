@@ -1,7 +1,7 @@
 // Script workloads run by our Squirrel VM and by Lua 5.4 (Debian's lua5.4,
 // started as a child process in the same run): each benchmark reports the
-// median processor time of several runs on both sides and the ratio
-// ours / Lua. Both sides run the same algorithm from bench/squirrel/scripts.
+// median processor time of several runs on both sides, taken in turns, and
+// the ratio ours / Lua. Both sides run the same algorithm from bench/squirrel/scripts.
 // A second group measures the memory that sorting takes beyond the array.
 #include "squirrel.h"
 #include <benchmark/benchmark.h>
@@ -64,7 +64,7 @@ void operator delete[](void *p, const std::nothrow_t &) noexcept { countedFree(p
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 7;
 
 double cpuSeconds() {
     timespec ts;
@@ -120,37 +120,42 @@ private:
     HSQUIRRELVM Vm;
 };
 
-// Runs the Lua version in lua5.4; false when Lua is missing or failed.
-bool luaTimes(const std::string &name, std::vector<double> &times, long long &result) {
+// Runs the Lua version in lua5.4 `runs` times; false when Lua is missing or
+// failed.
+bool luaTimes(const std::string &name, int runs, std::vector<double> &times, long long &result) {
     std::string cmd = "lua5.4 '" + scriptPath("driver.lua") + "' '" + scriptPath(name + ".lua") + "' " +
-                      std::to_string(Runs) + " 2>/dev/null";
+                      std::to_string(runs) + " 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
     if (!p) return false;
     double t;
     long long r;
+    size_t before = times.size();
     while (fscanf(p, "%lf %lld", &t, &r) == 2) {
         times.push_back(t);
         result = r;
     }
-    return pclose(p) == 0 && (int)times.size() == Runs;
+    return pclose(p) == 0 && (int)(times.size() - before) == runs;
 }
 
+// The two sides take turns, one run of each per round, so a change in the
+// machine's load during the benchmark weighs on both alike; each side's
+// median is compared.
 void runAgainstLua(benchmark::State &state, const std::string &name) {
     CScriptWorkload w(readFile(scriptPath(name + ".nut")));
     if (!w.Ok) {
         state.SkipWithError("script failed to compile or load");
         return;
     }
-    std::vector<double> luaRuns;
-    long long luaResult = 0;
-    if (!luaTimes(name, luaRuns, luaResult)) {
-        state.SkipWithError("lua5.4 is missing or failed (apt-get install lua5.4)");
-        return;
-    }
-    std::vector<double> ours;
+    std::vector<double> ours, luaRuns;
     for (auto _ : state) {
         ours.clear();
+        luaRuns.clear();
         for (int i = 0; i < Runs; i++) {
+            long long luaResult = 0;
+            if (!luaTimes(name, 1, luaRuns, luaResult)) {
+                state.SkipWithError("lua5.4 is missing or failed (apt-get install lua5.4)");
+                return;
+            }
             double t0 = cpuSeconds();
             long long r = w.call();
             double dt = cpuSeconds() - t0;

@@ -122,6 +122,15 @@ private:
 	CSqLexer Lex;
 	std::string Source;
 	SFuncState* Fs = nullptr;
+	// The last conditional expression: its function, its value register, the
+	// first instruction of its true branch, the jump that ends that branch and
+	// the end of the whole expression. 'return c ? a : b' uses it to return
+	// from each branch instead of joining them first.
+	struct STernary
+	{
+		SFuncState* Fs = nullptr;
+		SQInteger Reg = -1, TrueStart = -1, TrueJump = -1, End = -1;
+	} LastTernary;
 	SQInteger LastLine = 1;
 	SQInteger Depth = 0; // nesting of statements and expressions being parsed
 
@@ -971,6 +980,23 @@ private:
 		(isBreak ? bl->Breaks : bl->Continues).push_back(j);
 		endOfStatement();
 	}
+	// 'return c ? a : b' whose value is in register r: the true branch's jump
+	// to the shared RETURN becomes a RETURN of its own, and a true branch that
+	// only copies a register into r returns that register directly (any jump
+	// into the branch then returns it too, which is what the copy led to).
+	void returnTernaryBranch(SQInteger r)
+	{
+		const STernary& t = LastTernary;
+		if (t.Fs != Fs || t.End != pc() || t.Reg != r)
+			return;
+		std::vector<SQInstruction>& code = Fs->F->Code;
+		if (code[t.TrueJump].Op != OP_JMP)
+			return;
+		code[t.TrueJump] = SQInstruction{OP_RETURN, 0, (uint16_t)r, 1, 0};
+		if (t.TrueJump == t.TrueStart + 1 && code[t.TrueStart].Op == OP_MOVE && code[t.TrueStart].A == r)
+			code[t.TrueStart] = SQInstruction{OP_RETURN, 0, code[t.TrueStart].B, 1, 0};
+	}
+
 	void returnStatement()
 	{
 		bool isYield = Lex.Token == TK_YIELD;
@@ -994,6 +1020,7 @@ private:
 					if (last.Op == OP_CALL && last.A == r && Fs->TrapDepth == 0)
 						last.Op = OP_TAILCALL;
 				}
+				returnTernaryBranch(r);
 				emit(OP_RETURN, r, 1);
 			}
 			freeExp(e);
@@ -1265,6 +1292,7 @@ private:
 			SQInteger jf = jumpIfFalse(e);
 			SQInteger reg = Fs->FreeReg;
 			reserveRegs(1);
+			SQInteger trueStart = pc();
 			SExp a;
 			expression(a);
 			toReg(a, reg);
@@ -1278,6 +1306,7 @@ private:
 			toReg(b, reg);
 			Fs->FreeReg = reg + 1;
 			patchHere(jend);
+			LastTernary = {Fs, reg, trueStart, jend, pc()};
 			e.Kind = E_NONRELOC;
 			e.Info = reg;
 			return;
