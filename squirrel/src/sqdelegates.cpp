@@ -418,8 +418,35 @@ SQInteger sortCompare(HSQUIRRELVM v, const SQObjectPtr& fn, const SQObjectPtr& a
 {
 	if (fn._type == OT_NULL)
 		return v->compare(a, b);
-	SQObjectPtr args[2] = {a, b}, r;
-	v->callWith(fn, v->RootTable, 2, args, r);
+	SQObjectPtr r;
+	if (fn._type == OT_CLOSURE)
+	{
+		// The common comparator, a script function, called straight on the
+		// stack: a and b live in the array, so growing the stack leaves them be.
+		SQInteger base = v->Top;
+		v->ensureStack(base + 3);
+		v->Stack[base] = v->RootTable;
+		v->Stack[base + 1] = a;
+		v->Stack[base + 2] = b;
+		v->Top = base + 3;
+		try
+		{
+			v->call(fn, 3, base, r, false);
+		}
+		catch (...)
+		{
+			while (v->Top > base)
+				v->Stack[--v->Top].null();
+			throw;
+		}
+		while (v->Top > base)
+			v->Stack[--v->Top].null();
+	}
+	else
+	{
+		SQObjectPtr args[2] = {a, b};
+		v->callWith(fn, v->RootTable, 2, args, r);
+	}
 	// a float result is truncated to an integer (0.5 means "equal")
 	if (r._type == OT_FLOAT)
 		return (SQInteger)r._unVal.fFloat;

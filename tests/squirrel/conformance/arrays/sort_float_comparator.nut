@@ -10,3 +10,6 @@ close.sort(@(a, b) a - b); // 0.75 truncates to 0: the order is kept
 foreach (x in close) print(x + " ");
 print("\n");
 try { [2, 1].sort(@(a, b) "less"); } catch (e) { print(e + "\n"); }
+// a comparator that throws ends the sort with its error; every element stays
+local kept = [3, 1, 2];
+try { kept.sort(function(a, b) { throw "no order"; }); } catch (e) { print(e + " " + kept.len() + "\n"); }
