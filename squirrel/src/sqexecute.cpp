@@ -147,6 +147,40 @@ void SQVM::debugHook(SQCallInfo* ci, const SQInstruction* ip)
 	InDebugHook = false;
 }
 
+// OP_ADD, OP_SUB, OP_MUL on an instance whose class defines the metamethod
+// as a script function: the metamethod's frame is pushed for the interpreter
+// loop to run like any call, its result going to stack index target, instead
+// of a nested run of the loop. False (nothing done) for every other case,
+// which arith() handles; '+' with a string operand concatenates first.
+bool SQVM::enterArithMeta(SQOpcode op, const SQObject& a, const SQObject& b, SQInteger target)
+{
+	if (op == OP_ADD && b._type == OT_STRING)
+		return false;
+	SQMetaMethod mm = op == OP_ADD ? MT_ADD : (op == OP_SUB ? MT_SUB : MT_MUL);
+	const SQObjectPtr& f = _instance(a)->Class->MetaMethods[mm];
+	if (f._type != OT_CLOSURE || _closure(f)->proto()->IsGenerator)
+		return false;
+	SQClosure* c = _closure(f);
+	checkBudget(this);
+	// a and b may live in the stack: copied before it can grow
+	SQObjectPtr self = a, arg = b;
+	SQInteger nb = Top;
+	ensureStack(nb + 2);
+	Stack[nb] = std::move(self);
+	Stack[nb + 1] = std::move(arg);
+	try
+	{
+		pushScriptFrame(c, nb, 2, target, false);
+	}
+	catch (...)
+	{
+		Stack[nb].null();
+		Stack[nb + 1].null();
+		throw;
+	}
+	return true;
+}
+
 // OP_CLOSURE: a closure of the running function's nested function protoIdx
 // into register a of the frame at base, its default values read from the
 // registers after a and its upvalues captured.
@@ -911,6 +945,15 @@ SQExecResult SQVM::execute(SQInteger rootFrame, SQObjectPtr& retval, bool raiseE
 				NEXT();                                                                                                \
 			}                                                                                                          \
 			SAVEPC();                                                                                                  \
+			if (a._type == OT_INSTANCE && enterArithMeta(OPC, a, b, base + i.A))                                       \
+			{                                                                                                          \
+				ci = &Calls.back();                                                                                    \
+				cl = _closure(ci->Func);                                                                               \
+				K = cl->proto()->Consts.data();                                                                        \
+				pc = ci->Pc;                                                                                           \
+				base = ci->Base;                                                                                       \
+				break;                                                                                                 \
+			}                                                                                                          \
 			SQObjectPtr x = a, y = b, tmp;                                                                             \
 			arith(OPC, tmp, x, y);                                                                                     \
 			Stack[base + i.A] = std::move(tmp);                                                                        \

@@ -121,6 +121,7 @@ struct SQVM : public SQCollectable
 	SQExecResult execute(SQInteger rootFrame, SQObjectPtr& ret, bool raiseErr);
 	// Parts of execute() that stand on their own (see sqexecute.cpp).
 	bool catchError(SQInteger rootFrame, bool raiseErr);
+	bool enterArithMeta(SQOpcode op, const SQObject& a, const SQObject& b, SQInteger target);
 	void makeClosure(SQClosure* cl, SQInteger base, SQInteger a, SQInteger protoIdx);
 	void makeClass(SQInteger base, SQInteger a, SQInteger baseReg, SQInteger attrReg);
 	bool foreachStep(SQInteger at);
