@@ -7,5 +7,5 @@ struct SQVM;
 
 // Compiles a whole script into a function prototype (returned in 'out').
 // On failure returns false and fills the error text, line and column.
-bool sqCompile(SQVM *vm, SQLEXREADFUNC read, SQUserPointer up, const char *sourceName, SQObjectPtr &out,
-               char *errBuf, size_t errBufSize, SQInteger &errLine, SQInteger &errColumn);
+bool sqCompile(SQVM* vm, SQLEXREADFUNC read, SQUserPointer up, const char* sourceName, SQObjectPtr& out, char* errBuf,
+	size_t errBufSize, SQInteger& errLine, SQInteger& errColumn);

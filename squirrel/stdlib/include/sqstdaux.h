@@ -5,14 +5,15 @@
 #include <squirrel.h>
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-/* Installs the compile-error and run-time error handlers; both print through
+	/* Installs the compile-error and run-time error handlers; both print through
    the VM's error function when one is set, else through its print function. */
-SQUIRREL_API void sqstd_seterrorhandlers(HSQUIRRELVM v);
-/* Prints the call stack and the locals of every level. */
-SQUIRREL_API void sqstd_printcallstack(HSQUIRRELVM v);
+	SQUIRREL_API void sqstd_seterrorhandlers(HSQUIRRELVM v);
+	/* Prints the call stack and the locals of every level. */
+	SQUIRREL_API void sqstd_printcallstack(HSQUIRRELVM v);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -5,17 +5,18 @@
 #include <squirrel.h>
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-/* Creates a blob of the given size, pushes it and returns its payload
+	/* Creates a blob of the given size, pushes it and returns its payload
    (0 when the blob library is not registered in this VM). */
-SQUIRREL_API SQUserPointer sqstd_createblob(HSQUIRRELVM v, SQInteger size);
-SQUIRREL_API SQRESULT sqstd_getblob(HSQUIRRELVM v, SQInteger idx, SQUserPointer *ptr);
-/* Size of the blob at idx, or -1 when the value is not a blob. */
-SQUIRREL_API SQInteger sqstd_getblobsize(HSQUIRRELVM v, SQInteger idx);
+	SQUIRREL_API SQUserPointer sqstd_createblob(HSQUIRRELVM v, SQInteger size);
+	SQUIRREL_API SQRESULT sqstd_getblob(HSQUIRRELVM v, SQInteger idx, SQUserPointer* ptr);
+	/* Size of the blob at idx, or -1 when the value is not a blob. */
+	SQUIRREL_API SQInteger sqstd_getblobsize(HSQUIRRELVM v, SQInteger idx);
 
-SQUIRREL_API SQRESULT sqstd_register_bloblib(HSQUIRRELVM v);
+	SQUIRREL_API SQRESULT sqstd_register_bloblib(HSQUIRRELVM v);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -5,35 +5,37 @@
 #include <squirrel.h>
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-typedef unsigned int SQRexBool;
-typedef struct SQRex SQRex;
+	typedef unsigned int SQRexBool;
+	typedef struct SQRex SQRex;
 
-typedef struct {
-    const SQChar *begin;
-    SQInteger len;
-} SQRexMatch;
+	typedef struct
+	{
+		const SQChar* begin;
+		SQInteger len;
+	} SQRexMatch;
 
-/* Returns 0 and points error at a message when the pattern is malformed. */
-SQUIRREL_API SQRex *sqstd_rex_compile(const SQChar *pattern, const SQChar **error);
-SQUIRREL_API void sqstd_rex_free(SQRex *exp);
-/* True when the whole text matches. */
-SQUIRREL_API SQBool sqstd_rex_match(SQRex *exp, const SQChar *text);
-SQUIRREL_API SQBool sqstd_rex_search(SQRex *exp, const SQChar *text, const SQChar **out_begin,
-                                     const SQChar **out_end);
-SQUIRREL_API SQBool sqstd_rex_searchrange(SQRex *exp, const SQChar *text_begin, const SQChar *text_end,
-                                          const SQChar **out_begin, const SQChar **out_end);
-/* Number of sub expressions, the whole match included. */
-SQUIRREL_API SQInteger sqstd_rex_getsubexpcount(SQRex *exp);
-SQUIRREL_API SQBool sqstd_rex_getsubexp(SQRex *exp, SQInteger n, SQRexMatch *subexp);
+	/* Returns 0 and points error at a message when the pattern is malformed. */
+	SQUIRREL_API SQRex* sqstd_rex_compile(const SQChar* pattern, const SQChar** error);
+	SQUIRREL_API void sqstd_rex_free(SQRex* exp);
+	/* True when the whole text matches. */
+	SQUIRREL_API SQBool sqstd_rex_match(SQRex* exp, const SQChar* text);
+	SQUIRREL_API SQBool sqstd_rex_search(
+		SQRex* exp, const SQChar* text, const SQChar** out_begin, const SQChar** out_end);
+	SQUIRREL_API SQBool sqstd_rex_searchrange(
+		SQRex* exp, const SQChar* text_begin, const SQChar* text_end, const SQChar** out_begin, const SQChar** out_end);
+	/* Number of sub expressions, the whole match included. */
+	SQUIRREL_API SQInteger sqstd_rex_getsubexpcount(SQRex* exp);
+	SQUIRREL_API SQBool sqstd_rex_getsubexp(SQRex* exp, SQInteger n, SQRexMatch* subexp);
 
-/* Formats the string at nformatstringidx with the values after it; the
+	/* Formats the string at nformatstringidx with the values after it; the
    result lives in the VM's scratch pad. */
-SQUIRREL_API SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger *outlen, SQChar **output);
+	SQUIRREL_API SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outlen, SQChar** output);
 
-SQUIRREL_API SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
+	SQUIRREL_API SQRESULT sqstd_register_stringlib(HSQUIRRELVM v);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -53,7 +53,12 @@ bool CBlob::resize(SQInteger size)
 {
 	if (size < 0)
 		return false;
-	Data.resize(static_cast<size_t>(size), 0);
+	// Only the capacity follows the new size: the length shrinks with it but
+	// never grows, so resize(n) on a shorter blob only makes room for writes.
+	if (size < len())
+		Data.resize(static_cast<size_t>(size));
+	else
+		Data.reserve(static_cast<size_t>(size));
 	Pos = std::min(Pos, size);
 	return true;
 }

@@ -44,7 +44,7 @@ void appendPrintf(std::string& out, const std::string& directive, T value)
 	std::snprintf(buffer.data(), buffer.size(), directive.c_str(), value);
 	out.append(buffer.data(), static_cast<size_t>(needed));
 }
-}
+} // namespace
 
 bool CFormatter::fail(const char* message)
 {
@@ -122,8 +122,19 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 
 		switch (conversion)
 		{
-		case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c':
-		case 'e': case 'E': case 'f': case 'g': case 'G': case 's':
+		case 'd':
+		case 'i':
+		case 'o':
+		case 'u':
+		case 'x':
+		case 'X':
+		case 'c':
+		case 'e':
+		case 'E':
+		case 'f':
+		case 'g':
+		case 'G':
+		case 's':
 			break;
 		default:
 			return fail("invalid format");
@@ -135,8 +146,13 @@ bool CFormatter::format(const char* fmt, size_t length, const SFormatArgument* a
 
 		switch (conversion)
 		{
-		case 'd': case 'i': case 'c':
-		case 'o': case 'u': case 'x': case 'X':
+		case 'd':
+		case 'i':
+		case 'c':
+		case 'o':
+		case 'u':
+		case 'x':
+		case 'X':
 		{
 			int value = 0;
 			if (arg.Kind == EFAK_INTEGER)

@@ -19,7 +19,7 @@ bool isWordChar(unsigned char c)
 {
 	return c < 128 && (isalnum(c) || c == '_');
 }
-}
+} // namespace
 
 bool CRegexp::compile(const char* pattern, size_t length)
 {

@@ -10,7 +10,7 @@ namespace
 //! Deeper nesting is refused so that parsing and emitting cannot exhaust the native stack.
 const int MaxNesting = 200;
 const int MaxRepeatCount = 65535;
-}
+} // namespace
 
 namespace
 {
@@ -26,14 +26,19 @@ char escapedChar(char e)
 {
 	switch (e)
 	{
-	case 't': return '\t';
-	case 'n': return '\n';
-	case 'r': return '\r';
-	case 'f': return '\f';
-	default: return e;
+	case 't':
+		return '\t';
+	case 'n':
+		return '\n';
+	case 'r':
+		return '\r';
+	case 'f':
+		return '\f';
+	default:
+		return e;
 	}
 }
-}
+} // namespace
 
 bool CRegexpCompiler::compile(const char* pattern, size_t length, SRegexpProgram& out)
 {
@@ -171,9 +176,21 @@ std::unique_ptr<SRegexpNode> CRegexpCompiler::parseQuantifier(std::unique_ptr<SR
 	int max = 0;
 	switch (Pattern[Pos])
 	{
-	case '*': min = 0; max = -1; ++Pos; break;
-	case '+': min = 1; max = -1; ++Pos; break;
-	case '?': min = 0; max = 1; ++Pos; break;
+	case '*':
+		min = 0;
+		max = -1;
+		++Pos;
+		break;
+	case '+':
+		min = 1;
+		max = -1;
+		++Pos;
+		break;
+	case '?':
+		min = 0;
+		max = 1;
+		++Pos;
+		break;
 	case '{':
 		++Pos;
 		if (!parseNumber(min))
@@ -240,23 +257,63 @@ bool CRegexpCompiler::addPredefinedClass(char c, std::bitset<256>& set) const
 	bool invert = false;
 	switch (c)
 	{
-	case 'a': test = isalpha; break;
-	case 'A': test = isalpha; invert = true; break;
-	case 'w': test = isalnum; break;
-	case 'W': test = isalnum; invert = true; break;
-	case 's': test = isspace; break;
-	case 'S': test = isspace; invert = true; break;
-	case 'd': test = isdigit; break;
-	case 'D': test = isdigit; invert = true; break;
-	case 'x': test = isxdigit; break;
-	case 'X': test = isxdigit; invert = true; break;
-	case 'c': test = iscntrl; break;
-	case 'C': test = iscntrl; invert = true; break;
-	case 'p': test = ispunct; break;
-	case 'P': test = ispunct; invert = true; break;
-	case 'l': test = islower; break;
-	case 'u': test = isupper; break;
-	default: return false;
+	case 'a':
+		test = isalpha;
+		break;
+	case 'A':
+		test = isalpha;
+		invert = true;
+		break;
+	case 'w':
+		test = isalnum;
+		break;
+	case 'W':
+		test = isalnum;
+		invert = true;
+		break;
+	case 's':
+		test = isspace;
+		break;
+	case 'S':
+		test = isspace;
+		invert = true;
+		break;
+	case 'd':
+		test = isdigit;
+		break;
+	case 'D':
+		test = isdigit;
+		invert = true;
+		break;
+	case 'x':
+		test = isxdigit;
+		break;
+	case 'X':
+		test = isxdigit;
+		invert = true;
+		break;
+	case 'c':
+		test = iscntrl;
+		break;
+	case 'C':
+		test = iscntrl;
+		invert = true;
+		break;
+	case 'p':
+		test = ispunct;
+		break;
+	case 'P':
+		test = ispunct;
+		invert = true;
+		break;
+	case 'l':
+		test = islower;
+		break;
+	case 'u':
+		test = isupper;
+		break;
+	default:
+		return false;
 	}
 	const bool word = (c == 'w' || c == 'W');
 	for (int i = 0; i < 256; ++i)

@@ -11,20 +11,28 @@ namespace sqstd
 //! Elements that match by themselves.
 enum ERegexpOp
 {
-	ERO_CHAR,              //!< A: byte to match
-	ERO_ANY,               //!< any byte
-	ERO_CLASS,             //!< A: index into Classes
-	ERO_BEGIN,             //!< start of the string
-	ERO_END,               //!< end of the string
+	ERO_CHAR,  //!< A: byte to match
+	ERO_ANY,   //!< any byte
+	ERO_CLASS, //!< A: index into Classes
+	ERO_BEGIN, //!< start of the string
+	ERO_END,   //!< end of the string
 	ERO_WORD_BOUNDARY,
 	ERO_NOT_WORD_BOUNDARY,
-	ERO_BALANCED           //!< A opens, B closes a balanced run (\m)
+	ERO_BALANCED //!< A opens, B closes a balanced run (\m)
 };
 
 //! One element of the pattern tree.
 struct SRegexpNode
 {
-	enum EKind { EK_EMPTY, EK_LEAF, EK_CONCAT, EK_ALTERNATION, EK_GROUP, EK_REPEAT };
+	enum EKind
+	{
+		EK_EMPTY,
+		EK_LEAF,
+		EK_CONCAT,
+		EK_ALTERNATION,
+		EK_GROUP,
+		EK_REPEAT
+	};
 
 	explicit SRegexpNode(EKind kind) : Kind(kind) {}
 

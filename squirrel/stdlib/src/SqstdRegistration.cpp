@@ -18,8 +18,8 @@ void registerFunctions(HSQUIRRELVM v, const SQRegFunction* functions)
 	}
 }
 
-SQRESULT registerClass(HSQUIRRELVM v, const SQChar* name, SQUserPointer typetag,
-	const SQRegFunction* methods, const SQRegFunction* moreMethods, const SQChar* registryKey)
+SQRESULT registerClass(HSQUIRRELVM v, const SQChar* name, SQUserPointer typetag, const SQRegFunction* methods,
+	const SQRegFunction* moreMethods, const SQChar* registryKey)
 {
 	const SQInteger top = sq_gettop(v);
 	sq_pushstring(v, name, -1);

@@ -86,13 +86,62 @@ SQInteger streamReadN(HSQUIRRELVM v)
 	switch (format)
 	{
 	case 'l':
-	case 'i': { int32_t x = 0; ok = readValue(s, x); if (ok) sq_pushinteger(v, x); break; }
-	case 's': { int16_t x = 0; ok = readValue(s, x); if (ok) sq_pushinteger(v, x); break; }
-	case 'w': { uint16_t x = 0; ok = readValue(s, x); if (ok) sq_pushinteger(v, x); break; }
-	case 'c': { int8_t x = 0; ok = readValue(s, x); if (ok) sq_pushinteger(v, x); break; }
-	case 'b': { uint8_t x = 0; ok = readValue(s, x); if (ok) sq_pushinteger(v, x); break; }
-	case 'f': { float x = 0; ok = readValue(s, x); if (ok) sq_pushfloat(v, x); break; }
-	case 'd': { double x = 0; ok = readValue(s, x); if (ok) sq_pushfloat(v, static_cast<SQFloat>(x)); break; }
+	case 'i':
+	{
+		int32_t x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushinteger(v, x);
+		break;
+	}
+	case 's':
+	{
+		int16_t x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushinteger(v, x);
+		break;
+	}
+	case 'w':
+	{
+		uint16_t x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushinteger(v, x);
+		break;
+	}
+	case 'c':
+	{
+		int8_t x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushinteger(v, x);
+		break;
+	}
+	case 'b':
+	{
+		uint8_t x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushinteger(v, x);
+		break;
+	}
+	case 'f':
+	{
+		float x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushfloat(v, x);
+		break;
+	}
+	case 'd':
+	{
+		double x = 0;
+		ok = readValue(s, x);
+		if (ok)
+			sq_pushfloat(v, static_cast<SQFloat>(x));
+		break;
+	}
 	default:
 		return sq_throwerror(v, "invalid format");
 	}
@@ -154,13 +203,27 @@ SQInteger streamWriteN(HSQUIRRELVM v)
 	switch (format)
 	{
 	case 'l':
-	case 'i': ok = writeValue(s, static_cast<int32_t>(i)); break;
-	case 's': ok = writeValue(s, static_cast<int16_t>(i)); break;
-	case 'w': ok = writeValue(s, static_cast<uint16_t>(i)); break;
-	case 'c': ok = writeValue(s, static_cast<int8_t>(i)); break;
-	case 'b': ok = writeValue(s, static_cast<uint8_t>(i)); break;
-	case 'f': ok = writeValue(s, f); break;
-	case 'd': ok = writeValue(s, static_cast<double>(f)); break;
+	case 'i':
+		ok = writeValue(s, static_cast<int32_t>(i));
+		break;
+	case 's':
+		ok = writeValue(s, static_cast<int16_t>(i));
+		break;
+	case 'w':
+		ok = writeValue(s, static_cast<uint16_t>(i));
+		break;
+	case 'c':
+		ok = writeValue(s, static_cast<int8_t>(i));
+		break;
+	case 'b':
+		ok = writeValue(s, static_cast<uint8_t>(i));
+		break;
+	case 'f':
+		ok = writeValue(s, f);
+		break;
+	case 'd':
+		ok = writeValue(s, static_cast<double>(f));
+		break;
 	default:
 		return sq_throwerror(v, "invalid format");
 	}
@@ -182,9 +245,15 @@ SQInteger streamSeek(HSQUIRRELVM v)
 	EStreamOrigin o = ESO_BEGIN;
 	switch (origin)
 	{
-	case 'b': o = ESO_BEGIN; break;
-	case 'c': o = ESO_CURRENT; break;
-	case 'e': o = ESO_END; break;
+	case 'b':
+		o = ESO_BEGIN;
+		break;
+	case 'c':
+		o = ESO_CURRENT;
+		break;
+	case 'e':
+		o = ESO_END;
+		break;
 	default:
 		return sq_throwerror(v, "invalid origin");
 	}
@@ -285,17 +354,9 @@ SQInteger releaseStream(SQUserPointer p, SQInteger)
 	return 1;
 }
 
-const SQRegFunction StreamMethods[] = {
-	{"readblob", streamReadBlob, 2, "xn"},
-	{"readn", streamReadN, 2, "xn"},
-	{"writeblob", streamWriteBlob, 2, "xx"},
-	{"writen", streamWriteN, 3, "xnn"},
-	{"seek", streamSeek, -2, "xnn"},
-	{"tell", streamTell, 1, "x"},
-	{"len", streamLen, 1, "x"},
-	{"eos", streamEos, 1, "x"},
-	{"flush", streamFlush, 1, "x"},
-	{"resize", streamResize, 2, "xn"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction StreamMethods[] = {{"readblob", streamReadBlob, 2, "xn"}, {"readn", streamReadN, 2, "xn"},
+	{"writeblob", streamWriteBlob, 2, "xx"}, {"writen", streamWriteN, 3, "xnn"}, {"seek", streamSeek, -2, "xnn"},
+	{"tell", streamTell, 1, "x"}, {"len", streamLen, 1, "x"}, {"eos", streamEos, 1, "x"},
+	{"flush", streamFlush, 1, "x"}, {"resize", streamResize, 2, "xn"}, {nullptr, nullptr, 0, nullptr}};
 
 } // end namespace sqstd

@@ -10,8 +10,8 @@ const SQInteger MaxLocalLevels = 10;
 const int MaxShownChars = 200;
 
 //! Prints a string value shortened to MaxShownChars, saying how much was left out.
-void printShortened(HSQUIRRELVM v, SQPRINTFUNCTION pf, const char* before, const SQChar* s, SQInteger length,
-	const char* after)
+void printShortened(
+	HSQUIRRELVM v, SQPRINTFUNCTION pf, const char* before, const SQChar* s, SQInteger length, const char* after)
 {
 	if (length <= MaxShownChars)
 		pf(v, "%s%s%s", before, s, after);
@@ -29,7 +29,9 @@ void printLocal(HSQUIRRELVM v, SQPRINTFUNCTION pf, const SQChar* name)
 {
 	switch (sq_gettype(v, -1))
 	{
-	case OT_NULL: pf(v, "[%s] NULL\n", name); break;
+	case OT_NULL:
+		pf(v, "[%s] NULL\n", name);
+		break;
 	case OT_INTEGER:
 	{
 		SQInteger i = 0;
@@ -61,18 +63,42 @@ void printLocal(HSQUIRRELVM v, SQPRINTFUNCTION pf, const SQChar* name)
 		pf(v, "\n");
 		break;
 	}
-	case OT_USERPOINTER: pf(v, "[%s] USERPOINTER\n", name); break;
-	case OT_TABLE: pf(v, "[%s] TABLE\n", name); break;
-	case OT_ARRAY: pf(v, "[%s] ARRAY\n", name); break;
-	case OT_CLOSURE: pf(v, "[%s] CLOSURE\n", name); break;
-	case OT_NATIVECLOSURE: pf(v, "[%s] NATIVECLOSURE\n", name); break;
-	case OT_GENERATOR: pf(v, "[%s] GENERATOR\n", name); break;
-	case OT_USERDATA: pf(v, "[%s] USERDATA\n", name); break;
-	case OT_THREAD: pf(v, "[%s] THREAD\n", name); break;
-	case OT_CLASS: pf(v, "[%s] CLASS\n", name); break;
-	case OT_INSTANCE: pf(v, "[%s] INSTANCE\n", name); break;
-	case OT_WEAKREF: pf(v, "[%s] WEAKREF\n", name); break;
-	default: pf(v, "[%s] UNKNOWN\n", name); break;
+	case OT_USERPOINTER:
+		pf(v, "[%s] USERPOINTER\n", name);
+		break;
+	case OT_TABLE:
+		pf(v, "[%s] TABLE\n", name);
+		break;
+	case OT_ARRAY:
+		pf(v, "[%s] ARRAY\n", name);
+		break;
+	case OT_CLOSURE:
+		pf(v, "[%s] CLOSURE\n", name);
+		break;
+	case OT_NATIVECLOSURE:
+		pf(v, "[%s] NATIVECLOSURE\n", name);
+		break;
+	case OT_GENERATOR:
+		pf(v, "[%s] GENERATOR\n", name);
+		break;
+	case OT_USERDATA:
+		pf(v, "[%s] USERDATA\n", name);
+		break;
+	case OT_THREAD:
+		pf(v, "[%s] THREAD\n", name);
+		break;
+	case OT_CLASS:
+		pf(v, "[%s] CLASS\n", name);
+		break;
+	case OT_INSTANCE:
+		pf(v, "[%s] INSTANCE\n", name);
+		break;
+	case OT_WEAKREF:
+		pf(v, "[%s] WEAKREF\n", name);
+		break;
+	default:
+		pf(v, "[%s] UNKNOWN\n", name);
+		break;
 	}
 }
 
@@ -94,8 +120,8 @@ SQInteger runtimeErrorHandler(HSQUIRRELVM v)
 	return 0;
 }
 
-void compileErrorHandler(HSQUIRRELVM v, const SQChar* description, const SQChar* source, SQInteger line,
-	SQInteger column)
+void compileErrorHandler(
+	HSQUIRRELVM v, const SQChar* description, const SQChar* source, SQInteger line, SQInteger column)
 {
 	SQPRINTFUNCTION pf = errorOutput(v);
 	if (pf)

@@ -183,15 +183,9 @@ SQInteger blobTypeof(HSQUIRRELVM v)
 	return 1;
 }
 
-const SQRegFunction BlobMethods[] = {
-	{"constructor", blobConstructor, -1, "xn"},
-	{"swap2", blobSwap2, 1, "x"},
-	{"swap4", blobSwap4, 1, "x"},
-	{"_set", blobSet, 3, "x.n"},
-	{"_get", blobGet, 2, "x."},
-	{"_typeof", blobTypeof, 1, "x"},
-	{"_nexti", blobNexti, 2, "x."},
-	{"_cloned", blobCloned, 2, "xx"},
+const SQRegFunction BlobMethods[] = {{"constructor", blobConstructor, -1, "xn"}, {"swap2", blobSwap2, 1, "x"},
+	{"swap4", blobSwap4, 1, "x"}, {"_set", blobSet, 3, "x.n"}, {"_get", blobGet, 2, "x."},
+	{"_typeof", blobTypeof, 1, "x"}, {"_nexti", blobNexti, 2, "x."}, {"_cloned", blobCloned, 2, "xx"},
 	{nullptr, nullptr, 0, nullptr}};
 
 SQInteger castF2I(HSQUIRRELVM v)
@@ -248,12 +242,8 @@ SQInteger swapFloat(HSQUIRRELVM v)
 	return 1;
 }
 
-const SQRegFunction BlobFunctions[] = {
-	{"castf2i", castF2I, 2, ".n"},
-	{"casti2f", castI2F, 2, ".n"},
-	{"swap2", swap2, 2, ".n"},
-	{"swap4", swap4, 2, ".n"},
-	{"swapfloat", swapFloat, 2, ".n"},
+const SQRegFunction BlobFunctions[] = {{"castf2i", castF2I, 2, ".n"}, {"casti2f", castI2F, 2, ".n"},
+	{"swap2", swap2, 2, ".n"}, {"swap4", swap4, 2, ".n"}, {"swapfloat", swapFloat, 2, ".n"},
 	{nullptr, nullptr, 0, nullptr}};
 
 } // namespace
@@ -297,8 +287,8 @@ SQUserPointer sqstd_createblob(HSQUIRRELVM v, SQInteger size)
 
 SQRESULT sqstd_register_bloblib(HSQUIRRELVM v)
 {
-	if (SQ_FAILED(sqstd::registerClass(v, "blob", sqstd::blobTypeTag(), BlobMethods, sqstd::StreamMethods,
-			sqstd::BlobRegistryKey)))
+	if (SQ_FAILED(sqstd::registerClass(
+			v, "blob", sqstd::blobTypeTag(), BlobMethods, sqstd::StreamMethods, sqstd::BlobRegistryKey)))
 		return SQ_ERROR;
 	sqstd::registerFunctions(v, BlobFunctions);
 	return SQ_OK;

@@ -153,11 +153,8 @@ SQInteger fileTypeof(HSQUIRRELVM v)
 	return 1;
 }
 
-const SQRegFunction FileMethods[] = {
-	{"constructor", fileConstructor, -2, "xs|ps|b"},
-	{"close", fileClose, 1, "x"},
-	{"_typeof", fileTypeof, 1, "x"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction FileMethods[] = {{"constructor", fileConstructor, -2, "xs|ps|b"}, {"close", fileClose, 1, "x"},
+	{"_typeof", fileTypeof, 1, "x"}, {nullptr, nullptr, 0, nullptr}};
 
 SQInteger ioLoadfile(HSQUIRRELVM v)
 {
@@ -197,11 +194,8 @@ SQInteger ioWriteclosuretofile(HSQUIRRELVM v)
 	return 0;
 }
 
-const SQRegFunction IoFunctions[] = {
-	{"loadfile", ioLoadfile, -2, ".sb"},
-	{"dofile", ioDofile, -2, ".sb"},
-	{"writeclosuretofile", ioWriteclosuretofile, 3, ".sc"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction IoFunctions[] = {{"loadfile", ioLoadfile, -2, ".sb"}, {"dofile", ioDofile, -2, ".sb"},
+	{"writeclosuretofile", ioWriteclosuretofile, 3, ".sc"}, {nullptr, nullptr, 0, nullptr}};
 
 struct SBufferReader
 {
@@ -300,8 +294,7 @@ SQRESULT sqstd_loadfile(HSQUIRRELVM v, const SQChar* filename, SQBool printerror
 	size_t start = 0;
 	if (data.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
 		start = 3; // UTF-8 byte order mark
-	return sq_compilebuffer(v, data.data() + start, static_cast<SQInteger>(data.size() - start), filename,
-		printerror);
+	return sq_compilebuffer(v, data.data() + start, static_cast<SQInteger>(data.size() - start), filename, printerror);
 }
 
 SQRESULT sqstd_dofile(HSQUIRRELVM v, const SQChar* filename, SQBool retval, SQBool printerror)
@@ -339,8 +332,8 @@ SQRESULT sqstd_writeclosuretofile(HSQUIRRELVM v, const SQChar* filename)
 
 SQRESULT sqstd_register_iolib(HSQUIRRELVM v)
 {
-	if (SQ_FAILED(sqstd::registerClass(v, "file", sqstd::fileTypeTag(), FileMethods, sqstd::StreamMethods,
-			sqstd::FileRegistryKey)))
+	if (SQ_FAILED(sqstd::registerClass(
+			v, "file", sqstd::fileTypeTag(), FileMethods, sqstd::StreamMethods, sqstd::FileRegistryKey)))
 		return SQ_ERROR;
 	sqstd::registerFunctions(v, IoFunctions);
 	registerStdStream(v, "stdin", stdin);

@@ -55,42 +55,74 @@ SQInteger mathAbs(HSQUIRRELVM v)
 	return 1;
 }
 
-double callSqrt(double x) { return std::sqrt(x); }
-double callFabs(double x) { return std::fabs(x); }
-double callSin(double x) { return std::sin(x); }
-double callCos(double x) { return std::cos(x); }
-double callTan(double x) { return std::tan(x); }
-double callAsin(double x) { return std::asin(x); }
-double callAcos(double x) { return std::acos(x); }
-double callAtan(double x) { return std::atan(x); }
-double callLog(double x) { return std::log(x); }
-double callLog10(double x) { return std::log10(x); }
-double callExp(double x) { return std::exp(x); }
-double callFloor(double x) { return std::floor(x); }
-double callCeil(double x) { return std::ceil(x); }
-double callAtan2(double y, double x) { return std::atan2(y, x); }
-double callPow(double x, double y) { return std::pow(x, y); }
+double callSqrt(double x)
+{
+	return std::sqrt(x);
+}
+double callFabs(double x)
+{
+	return std::fabs(x);
+}
+double callSin(double x)
+{
+	return std::sin(x);
+}
+double callCos(double x)
+{
+	return std::cos(x);
+}
+double callTan(double x)
+{
+	return std::tan(x);
+}
+double callAsin(double x)
+{
+	return std::asin(x);
+}
+double callAcos(double x)
+{
+	return std::acos(x);
+}
+double callAtan(double x)
+{
+	return std::atan(x);
+}
+double callLog(double x)
+{
+	return std::log(x);
+}
+double callLog10(double x)
+{
+	return std::log10(x);
+}
+double callExp(double x)
+{
+	return std::exp(x);
+}
+double callFloor(double x)
+{
+	return std::floor(x);
+}
+double callCeil(double x)
+{
+	return std::ceil(x);
+}
+double callAtan2(double y, double x)
+{
+	return std::atan2(y, x);
+}
+double callPow(double x, double y)
+{
+	return std::pow(x, y);
+}
 
-const SQRegFunction MathFunctions[] = {
-	{"sqrt", unary<callSqrt>, 2, ".n"},
-	{"fabs", unary<callFabs>, 2, ".n"},
-	{"sin", unary<callSin>, 2, ".n"},
-	{"cos", unary<callCos>, 2, ".n"},
-	{"tan", unary<callTan>, 2, ".n"},
-	{"asin", unary<callAsin>, 2, ".n"},
-	{"acos", unary<callAcos>, 2, ".n"},
-	{"atan", unary<callAtan>, 2, ".n"},
-	{"log", unary<callLog>, 2, ".n"},
-	{"log10", unary<callLog10>, 2, ".n"},
-	{"exp", unary<callExp>, 2, ".n"},
-	{"floor", unary<callFloor>, 2, ".n"},
-	{"ceil", unary<callCeil>, 2, ".n"},
-	{"atan2", binary<callAtan2>, 3, ".nn"},
-	{"pow", binary<callPow>, 3, ".nn"},
-	{"srand", mathSrand, 2, ".n"},
-	{"rand", mathRand, 1, nullptr},
-	{"abs", mathAbs, 2, ".n"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction MathFunctions[] = {{"sqrt", unary<callSqrt>, 2, ".n"}, {"fabs", unary<callFabs>, 2, ".n"},
+	{"sin", unary<callSin>, 2, ".n"}, {"cos", unary<callCos>, 2, ".n"}, {"tan", unary<callTan>, 2, ".n"},
+	{"asin", unary<callAsin>, 2, ".n"}, {"acos", unary<callAcos>, 2, ".n"}, {"atan", unary<callAtan>, 2, ".n"},
+	{"log", unary<callLog>, 2, ".n"}, {"log10", unary<callLog10>, 2, ".n"}, {"exp", unary<callExp>, 2, ".n"},
+	{"floor", unary<callFloor>, 2, ".n"}, {"ceil", unary<callCeil>, 2, ".n"}, {"atan2", binary<callAtan2>, 3, ".nn"},
+	{"pow", binary<callPow>, 3, ".nn"}, {"srand", mathSrand, 2, ".n"}, {"rand", mathRand, 1, nullptr},
+	{"abs", mathAbs, 2, ".n"}, {nullptr, nullptr, 0, nullptr}};
 
 } // namespace
 

@@ -161,14 +161,9 @@ SQInteger regexpTypeof(HSQUIRRELVM v)
 	return 1;
 }
 
-const SQRegFunction RegexpMethods[] = {
-	{"constructor", regexpConstructor, 2, ".s"},
-	{"search", regexpSearch, -2, "xsn"},
-	{"match", regexpMatch, 2, "xs"},
-	{"capture", regexpCapture, -2, "xsn"},
-	{"subexpcount", regexpSubexpcount, 1, "x"},
-	{"_typeof", regexpTypeof, 1, "x"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction RegexpMethods[] = {{"constructor", regexpConstructor, 2, ".s"}, {"search", regexpSearch, -2, "xsn"},
+	{"match", regexpMatch, 2, "xs"}, {"capture", regexpCapture, -2, "xsn"}, {"subexpcount", regexpSubexpcount, 1, "x"},
+	{"_typeof", regexpTypeof, 1, "x"}, {nullptr, nullptr, 0, nullptr}};
 
 thread_local std::string CompileError;
 
@@ -180,7 +175,7 @@ SQRESULT registerRegexpClass(HSQUIRRELVM v)
 {
 	return registerClass(v, "regexp", &RegexpTag, RegexpMethods, nullptr, nullptr);
 }
-}
+} // namespace sqstd
 
 SQRex* sqstd_rex_compile(const SQChar* pattern, const SQChar** error)
 {
@@ -214,8 +209,8 @@ SQBool sqstd_rex_match(SQRex* exp, const SQChar* text)
 	return exp->Regexp.match(text, std::strlen(text)) == sqstd::ERR_MATCH ? SQTrue : SQFalse;
 }
 
-SQBool sqstd_rex_searchrange(SQRex* exp, const SQChar* text_begin, const SQChar* text_end, const SQChar** out_begin,
-	const SQChar** out_end)
+SQBool sqstd_rex_searchrange(
+	SQRex* exp, const SQChar* text_begin, const SQChar* text_end, const SQChar** out_begin, const SQChar** out_end)
 {
 	exp->Text = text_begin;
 	if (text_end < text_begin ||

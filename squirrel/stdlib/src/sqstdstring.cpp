@@ -16,7 +16,7 @@ namespace sqstd
 {
 //! Registers the regexp class into the table on top of the stack.
 SQRESULT registerRegexpClass(HSQUIRRELVM v);
-}
+} // namespace sqstd
 
 namespace
 {
@@ -127,9 +127,15 @@ SQInteger stringEscape(HSQUIRRELVM v)
 			// else, tab and new line included, becomes \x and two hex digits
 			switch (c)
 			{
-			case '\\': out += "\\\\"; break;
-			case '"': out += "\\\""; break;
-			case '\'': out += "\\'"; break;
+			case '\\':
+				out += "\\\\";
+				break;
+			case '"':
+				out += "\\\"";
+				break;
+			case '\'':
+				out += "\\'";
+				break;
 			default:
 				if (c < 32 || c > 126)
 				{
@@ -179,17 +185,10 @@ SQInteger stringEndswith(HSQUIRRELVM v)
 	return affixTest(v, true);
 }
 
-const SQRegFunction StringFunctions[] = {
-	{"format", stringFormat, -2, ".s"},
-	{"printf", stringPrintf, -2, ".s"},
-	{"strip", stringStrip, 2, ".s"},
-	{"lstrip", stringLstrip, 2, ".s"},
-	{"rstrip", stringRstrip, 2, ".s"},
-	{"split", stringSplit, 3, ".ss"},
-	{"escape", stringEscape, 2, ".s"},
-	{"startswith", stringStartswith, 3, ".ss"},
-	{"endswith", stringEndswith, 3, ".ss"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction StringFunctions[] = {{"format", stringFormat, -2, ".s"}, {"printf", stringPrintf, -2, ".s"},
+	{"strip", stringStrip, 2, ".s"}, {"lstrip", stringLstrip, 2, ".s"}, {"rstrip", stringRstrip, 2, ".s"},
+	{"split", stringSplit, 3, ".ss"}, {"escape", stringEscape, 2, ".s"}, {"startswith", stringStartswith, 3, ".ss"},
+	{"endswith", stringEndswith, 3, ".ss"}, {nullptr, nullptr, 0, nullptr}};
 
 } // namespace
 

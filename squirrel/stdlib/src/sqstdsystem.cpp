@@ -99,15 +99,9 @@ SQInteger systemDate(HSQUIRRELVM v)
 	return 1;
 }
 
-const SQRegFunction SystemFunctions[] = {
-	{"getenv", systemGetenv, 2, ".s"},
-	{"system", systemSystem, 2, ".s"},
-	{"clock", systemClock, 1, nullptr},
-	{"time", systemTime, 1, nullptr},
-	{"date", systemDate, -1, ".nn"},
-	{"remove", systemRemove, 2, ".s"},
-	{"rename", systemRename, 3, ".ss"},
-	{nullptr, nullptr, 0, nullptr}};
+const SQRegFunction SystemFunctions[] = {{"getenv", systemGetenv, 2, ".s"}, {"system", systemSystem, 2, ".s"},
+	{"clock", systemClock, 1, nullptr}, {"time", systemTime, 1, nullptr}, {"date", systemDate, -1, ".nn"},
+	{"remove", systemRemove, 2, ".s"}, {"rename", systemRename, 3, ".ss"}, {nullptr, nullptr, 0, nullptr}};
 
 } // namespace
 

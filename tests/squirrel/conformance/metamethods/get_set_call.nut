@@ -31,5 +31,6 @@ class Derived extends Base </ tag = "t" /> {}
 print(::inheritedCalled + "\n");
 class Strict { function _get(k) { if (k == "known") return 1; throw null; } }
 local st = Strict();
+// 'in' counts slots only: what _get answers is not a slot
 print(st.known + " " + ("known" in st) + " " + ("other" in st) + "\n");
 try { st.other; } catch (e) { print(e + "\n"); }
