@@ -43,13 +43,16 @@ Bytes psd()
 {
 	std::string b = "8BPS";
 	b += std::string("\x00\x01", 2) + std::string(6, '\0');
-	b += std::string("\x00\x03", 2);                 // channels
-	b += std::string("\x00\x00\x00\x01", 4);         // height
-	b += std::string("\x00\x00\x00\x02", 4);         // width
-	b += std::string("\x00\x08\x00\x03", 4);         // depth 8, RGB
-	b += std::string(12, '\0');                      // colour mode, resources, layers
-	b += std::string("\x00\x00", 2);                 // raw
-	b += std::string("\xff\x00" "\x00\x00" "\x00\xff", 6); // R, G, B planes
+	b += std::string("\x00\x03", 2);         // channels
+	b += std::string("\x00\x00\x00\x01", 4); // height
+	b += std::string("\x00\x00\x00\x02", 4); // width
+	b += std::string("\x00\x08\x00\x03", 4); // depth 8, RGB
+	b += std::string(12, '\0');              // colour mode, resources, layers
+	b += std::string("\x00\x00", 2);         // raw
+	b += std::string("\xff\x00"
+					 "\x00\x00"
+					 "\x00\xff",
+		6); // R, G, B planes
 	return bytesOf(b);
 }
 
@@ -179,8 +182,8 @@ TEST_F(PackedConversionTest, PackEmbedsTheConvertedTextureUnderItsNameAndSaysSo)
 {
 	CTemporaryDirectory folder;
 	folder.write("wood.psd", psd());
-	const std::string path = folder.write("doc.json",
-		std::string(R"({"EmbeddedFiles": [{"kind": "texture", "name": "wood.psd", "file": "wood.psd"}]})"));
+	const std::string path = folder.write(
+		"doc.json", std::string(R"({"EmbeddedFiles": [{"kind": "texture", "name": "wood.psd", "file": "wood.psd"}]})"));
 	Bytes document;
 	std::ostringstream log;
 	std::string error;

@@ -36,12 +36,26 @@ bool startsWith(const std::vector<u8>& bytes, const char* magic, size_t length, 
 
 bool sizeAllowed(u64 width, u64 height, std::string& error)
 {
-	if (width > 0 && height > 0 && width <= CTextureConversion::MaxSide && height <= CTextureConversion::MaxSide
-		&& width * height <= CTextureConversion::MaxPixels)
+	if (width > 0 && height > 0 && width <= CTextureConversion::MaxSide && height <= CTextureConversion::MaxSide &&
+		width * height <= CTextureConversion::MaxPixels)
 		return true;
-	error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; textures may have at most "
-		+ std::to_string(CTextureConversion::MaxSide) + " on a side";
+	error = "is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; textures may have at most " +
+		std::to_string(CTextureConversion::MaxSide) + " on a side";
 	return false;
+}
+
+//! Copies a decoder's R, G, B, A rows; null pixels: the decoder failed.
+bool takePixels(const u8* pixels, int width, int height, SRgbaImage& image, std::string& error)
+{
+	if (!pixels)
+	{
+		error = "is damaged";
+		return false;
+	}
+	image.Width = u32(width);
+	image.Height = u32(height);
+	image.Pixels.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+	return true;
 }
 
 bool decodeWithStb(const std::vector<u8>& bytes, SRgbaImage& image, std::string& error)
@@ -58,15 +72,7 @@ bool decodeWithStb(const std::vector<u8>& bytes, SRgbaImage& image, std::string&
 		return false;
 	std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
 		stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4), stbi_image_free);
-	if (!pixels)
-	{
-		error = "is damaged";
-		return false;
-	}
-	image.Width = u32(width);
-	image.Height = u32(height);
-	image.Pixels.assign(pixels.get(), pixels.get() + size_t(width) * size_t(height) * 4);
-	return true;
+	return takePixels(pixels.get(), width, height, image, error);
 }
 
 //! libtiff reads through these from memory.
@@ -114,9 +120,7 @@ int tiffMap(thandle_t, tdata_t*, toff_t*)
 	return 0;
 }
 
-void tiffUnmap(thandle_t, tdata_t, toff_t)
-{
-}
+void tiffUnmap(thandle_t, tdata_t, toff_t) {}
 
 bool decodeTiff(const std::vector<u8>& bytes, SRgbaImage& image, std::string& error)
 {
@@ -124,13 +128,13 @@ bool decodeTiff(const std::vector<u8>& bytes, SRgbaImage& image, std::string& er
 	TIFFSetErrorHandler(nullptr);
 	TIFFSetWarningHandler(nullptr);
 	STiffSource source{&bytes};
-	std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFClientOpen("texture", "rm", &source, tiffRead, tiffWrite,
-													tiffSeek, tiffClose, tiffSize, tiffMap, tiffUnmap),
+	std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFClientOpen("texture", "rm", &source, tiffRead, tiffWrite, tiffSeek,
+													tiffClose, tiffSize, tiffMap, tiffUnmap),
 		TIFFClose);
 	uint32_t width = 0;
 	uint32_t height = 0;
-	if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width)
-		|| !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
+	if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+		!TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height))
 	{
 		error = "is damaged";
 		return false;
@@ -168,15 +172,7 @@ bool decodeWebp(const std::vector<u8>& bytes, SRgbaImage& image, std::string& er
 	if (!sizeAllowed(u64(width), u64(height), error))
 		return false;
 	std::unique_ptr<u8, void (*)(void*)> pixels(WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height), WebPFree);
-	if (!pixels)
-	{
-		error = "is damaged";
-		return false;
-	}
-	image.Width = u32(width);
-	image.Height = u32(height);
-	image.Pixels.assign(pixels.get(), pixels.get() + size_t(width) * size_t(height) * 4);
-	return true;
+	return takePixels(pixels.get(), width, height, image, error);
 }
 
 //! The engine's loaders for the older formats it knows (PCX, PPM, SGI).
@@ -243,8 +239,8 @@ std::string CTextureConversion::formatOf(const std::vector<u8>& bytes)
 		return "WebP";
 	if (startsWith(bytes, "8BPS", 4))
 		return "PSD";
-	if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6'
-		&& (bytes[2] == ' ' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '\t'))
+	if (bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+		(bytes[2] == ' ' || bytes[2] == '\n' || bytes[2] == '\r' || bytes[2] == '\t'))
 		return "PPM";
 	if (bytes.size() >= 128 && bytes[0] == 0x0A && bytes[1] <= 5 && bytes[2] <= 1)
 		return "PCX";
@@ -271,8 +267,8 @@ bool CTextureConversion::decodeAndEncode(const std::vector<u8>& bytes, std::vect
 	if (!decoded)
 		return false;
 	png.clear();
-	if (!stbi_write_png_to_func(appendBytes, &png, int(image.Width), int(image.Height), 4, image.Pixels.data(),
-			int(image.Width * 4)))
+	if (!stbi_write_png_to_func(
+			appendBytes, &png, int(image.Width), int(image.Height), 4, image.Pixels.data(), int(image.Width * 4)))
 	{
 		error = "could not be written as PNG";
 		return false;
@@ -285,8 +281,8 @@ bool CTextureConversion::toPng(const std::vector<u8>& bytes, std::vector<u8>& pn
 	SImportResult converted;
 	// A PNG of the largest image allowed, uncompressed, with row filters.
 	const size_t limit = size_t(MaxPixels) * 4 + size_t(MaxSide) * 2 + (size_t(1) << 20);
-	const bool done = CIsolatedImport::run(
-		[&](SImportResult& result, std::string& failure) { return decodeAndEncode(bytes, result.Record, failure); },
+	const bool done = CIsolatedImport::run([&](SImportResult& result, std::string& failure)
+		{ return decodeAndEncode(bytes, result.Record, failure); },
 		limit, converted, error);
 	if (done)
 		png = std::move(converted.Record);
