@@ -22,6 +22,8 @@ public:
 	CChildProcess& operator=(const CChildProcess&) = delete;
 
 	bool isStarted() const { return Pid > 0; }
+	//! The program's process id while it runs.
+	int pid() const { return Pid; }
 	//! Sends a signal to the running program.
 	void signal(int number) const;
 	//! The exit code, or -1 when it did not end within the time (it is then killed),

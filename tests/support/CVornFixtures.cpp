@@ -1,6 +1,9 @@
 #include "support/CVornFixtures.h"
 
+#include "player/SPlayerMarker.h"
+
 #include <algorithm>
+#include <iterator>
 
 namespace tandril::test
 {
@@ -206,6 +209,28 @@ Bytes CVornFixtures::wav(std::int32_t sampleRate, std::int32_t frames)
 	for (std::int32_t i = 0; i < frames; ++i)
 		out.u16((i / 20) % 2 ? 0x2000 : 0xE000);
 	return out.bytes();
+}
+
+Bytes CVornFixtures::playerProgram(std::size_t size)
+{
+	constexpr size_t Header = 64;
+	constexpr size_t SectionEntry = 64;
+	Bytes bytes(size, 0x7f);
+	std::fill(bytes.begin(), bytes.begin() + Header, 0);
+	std::fill(bytes.end() - SectionEntry, bytes.end(), 0);
+	const std::uint8_t ident[] = {0x7f, 'E', 'L', 'F', 2, 1, 1};
+	std::copy(std::begin(ident), std::end(ident), bytes.begin());
+	auto put = [&](size_t at, std::uint64_t value, size_t width) {
+		for (size_t i = 0; i < width; ++i)
+			bytes[at + i] = std::uint8_t(value >> (8 * i));
+	};
+	put(0x28, size - SectionEntry, 8); // where the section table starts
+	put(0x34, Header, 2);
+	put(0x3A, SectionEntry, 2);
+	put(0x3C, 1, 2); // one section, the empty one
+	const std::string marker = SPlayerMarker::Text;
+	std::copy(marker.begin(), marker.end(), bytes.begin() + 400);
+	return bytes;
 }
 
 } // namespace tandril::test

@@ -3,6 +3,7 @@
 
 #include "support/CByteBuilder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ public:
 
 	//! A mono 16-bit PCM WAV file: a square wave of frames samples.
 	static Bytes wav(std::int32_t sampleRate, std::int32_t frames);
+
+	//! A stand-in player program of size bytes (at least 1024): a 64-bit
+	//! ELF header whose one empty section ends the file, the player's marker
+	//! at byte 400 and padding, which is all publish asks of a player.
+	static Bytes playerProgram(std::size_t size);
 };
 
 } // namespace tandril::test

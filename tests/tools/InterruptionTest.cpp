@@ -93,11 +93,10 @@ TEST_P(InterruptionTest, PublishKilledWhileCopyingLeavesNoTemporaryFile)
 	const CVornFixtures::Bytes document = CVornFixtures::document(0, CVornFixtures::settings("Kill"), {});
 	const std::string documentPath = Folder.write("doc.vorn", std::vector<unsigned char>(document.begin(), document.end()));
 	const std::string output = Folder.file("program");
-	// Our player made large, so that the copy takes long enough to be interrupted.
-	std::vector<unsigned char> player = CTemporaryDirectory::read(std::string(TANDRIL_BINARY_DIR) + "/bin/tandril-player");
-	player.resize(player.size() + (size_t(200) << 20), 0);
+	// A player program as large as the copy needs to take long enough to be interrupted.
+	CVornFixtures::Bytes player = CVornFixtures::playerProgram(size_t(200) << 20);
 	CTemporaryDirectory playerFolder;
-	const std::string largePlayer = playerFolder.write("large-player", player);
+	const std::string largePlayer = playerFolder.write("large-player", std::vector<unsigned char>(player.begin(), player.end()));
 	player.clear();
 	int interrupted = 0;
 	for (int attempt = 0; attempt < 10 && interrupted < 2; ++attempt)

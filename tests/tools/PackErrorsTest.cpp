@@ -227,10 +227,11 @@ TEST(UnpackCommandTest, LeavesAnOccupiedFolderAloneAndWritesNothingForABadDocume
 	EXPECT_NE(std::string(log.begin(), log.end()).find("more than the record holds"), std::string::npos);
 	std::filesystem::remove(folder.file("log.txt"));
 
+	// --force replaces only an earlier unpack's output, which this is not.
 	CChildProcess forced({tandril, "unpack", "--force", document, folder.file("out")});
-	EXPECT_EQ(forced.wait(30000), 0);
-	EXPECT_FALSE(std::filesystem::exists(folder.file("out/keep.txt")));
-	EXPECT_TRUE(std::filesystem::exists(folder.file("out/document.json")));
+	EXPECT_EQ(forced.wait(30000), 1);
+	EXPECT_TRUE(std::filesystem::exists(folder.file("out/keep.txt")));
+	EXPECT_FALSE(std::filesystem::exists(folder.file("out/document.json")));
 	// Nothing is left beside the target.
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 4);
 }

@@ -1,6 +1,7 @@
 #include "player/SPlayerMarker.h"
 #include "publish/CPublishCommand.h"
 #include "support/CTemporaryDirectory.h"
+#include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,12 @@ class PublishCommandTest : public ::testing::Test
 {
 protected:
 	CTemporaryDirectory Directory;
-	//! 1000 bytes holding the player's marker, which is all publish asks of a player.
-	static std::string playerBytes()
+	//! 1000 bytes holding the player's marker in a program whose ELF header
+	//! says it is 1000 bytes long, which is all publish asks of a player.
+	static std::vector<unsigned char> playerBytes()
 	{
-		const std::string marker = tandril::SPlayerMarker::Text;
-		return std::string(400, '\x7f') + marker + std::string(600 - marker.size(), '\x7f');
+		const tandril::test::CVornFixtures::Bytes bytes = tandril::test::CVornFixtures::playerProgram(1000);
+		return std::vector<unsigned char>(bytes.begin(), bytes.end());
 	}
 
 	std::string Player = Directory.write("player", playerBytes());
@@ -210,6 +212,57 @@ TEST_F(PublishCommandTest, TheBuiltPlayerIsAccepted)
 	EXPECT_TRUE(CPublishCommand::publish(std::string(TANDRIL_BINARY_DIR) + "/bin/tandril-player", DocumentPath, Output,
 		CPublishCommand::defaultTrailer(), error))
 		<< error;
+}
+
+TEST_F(PublishCommandTest, APlayerCutShortOrLengthenedIsRefused)
+{
+	std::vector<unsigned char> player = CTemporaryDirectory::read(std::string(TANDRIL_BINARY_DIR) + "/bin/tandril-player");
+	const std::string size = std::to_string(player.size());
+	ASSERT_GT(player.size(), 1200000u);
+
+	// A published program whose trailer was rewritten to place its document
+	// inside the player: only the first 1,200,000 bytes would be copied.
+	std::vector<unsigned char> rewritten = player;
+	rewritten.insert(rewritten.end(), Document.begin(), Document.end());
+	SExecutableTrailer trailer = CPublishCommand::defaultTrailer();
+	trailer.DocumentOffset = 1200000;
+	trailer.DocumentSize = irr::u32(rewritten.size() - 1200000);
+	unsigned char bytes[SExecutableTrailer::Size];
+	trailer.encode(bytes);
+	rewritten.insert(rewritten.end(), bytes, bytes + sizeof(bytes));
+	std::vector<unsigned char> cut(player.begin(), player.begin() + 1200000);
+	std::vector<unsigned char> lengthened = player;
+	lengthened.resize(player.size() + 1000, 0);
+	const struct
+	{
+		const char* Name;
+		const std::vector<unsigned char>& Bytes;
+		std::string Error;
+	} cases[] = {
+		{"rewritten", rewritten,
+			" is not a whole player program: its program is " + size
+				+ " bytes long, but its trailer places a document at byte 1200000"},
+		{"cut", cut, " is not a Tandril player program (it has ELF headers that place parts past the file's end)"},
+		{"lengthened", lengthened,
+			" is not a whole player program: its program is " + size + " bytes long, but the file has "
+				+ std::to_string(player.size() + 1000) + " bytes"},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string path = Directory.write(c.Name, c.Bytes);
+		std::string error;
+		EXPECT_FALSE(CPublishCommand::publish(path, DocumentPath, Output, CPublishCommand::defaultTrailer(), error));
+		EXPECT_EQ(error, path + c.Error);
+		EXPECT_FALSE(std::filesystem::exists(Output)) << c.Name;
+	}
+
+	// The whole program, published or not, is a player.
+	std::string error;
+	ASSERT_TRUE(CPublishCommand::publish(Directory.write("whole-player", player), DocumentPath, Output,
+		CPublishCommand::defaultTrailer(), error)) << error;
+	ASSERT_TRUE(CPublishCommand::publish(Output, DocumentPath, Directory.file("again"),
+		CPublishCommand::defaultTrailer(), error)) << error;
+	EXPECT_EQ(CTemporaryDirectory::read(Directory.file("again")).size(), player.size() + Document.size() + 48);
 }
 
 TEST_F(PublishCommandTest, HelpSucceeds)

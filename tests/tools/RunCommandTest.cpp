@@ -233,3 +233,28 @@ TEST_F(RunCommandTest, DebugDrawsTheFlyersWaysThroughTheCamera)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RunCommandTest, OutputsStayWhereTheyWereNamedWhenTheScriptChangesFolder)
+{
+	CTemporaryDirectory elsewhere;
+	const F::Bytes scene = F::scene3D("Hall", 0xFF203040, {0, 0, -2}, {0, 0, 10}, F::root({}, 1.f));
+	const F::Bytes bytes = F::document(0, F::settings("Moves"), {scene},
+		"tdbSetWorkingDirectory(\"" + elsewhere.path() + "\");\nprint(\"moved\");\n");
+	Folder.write("moves.vorn", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+	const std::string command = "cd '" + Folder.path() + "' && exec '" + TANDRIL_BINARY_DIR
+		+ "/bin/tandril' run moves.vorn --frames 3 --size 64x64 --report state.json --screenshot shot.png"
+		  " --audio sound.wav";
+	CChildProcess process({"/bin/sh", "-c", command}, {"DISPLAY="}, Folder.file("log.txt"));
+	ASSERT_EQ(process.wait(120000), 0);
+	for (const char* output : {"state.json", "shot.png", "sound.wav"})
+		EXPECT_TRUE(std::filesystem::is_regular_file(Folder.file(output))) << output;
+	EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+	// The script did run and change folder.
+	const nlohmann::json report = nlohmann::json::parse(std::ifstream(Folder.file("state.json")));
+	EXPECT_NE(report["console"].dump().find("moved"), std::string::npos) << report["console"].dump();
+}
+
+} // namespace

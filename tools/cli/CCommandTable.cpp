@@ -1,5 +1,6 @@
 #include "cli/CCommandTable.h"
 
+#include "common/CCommandGuard.h"
 #include "publish/CPublishCommand.h"
 #include "pack/CPackCommand.h"
 #include "unpack/CUnpackCommand.h"
@@ -64,7 +65,8 @@ int CCommandTable::dispatch(int argc, char** argv)
 	}
 	for (const SCommand& command : Commands)
 		if (std::strcmp(name, command.Name) == 0)
-			return command.Run(argc - 1, argv + 1);
+			return CCommandGuard::run(std::string("tandril ") + command.Name,
+				[&] { return command.Run(argc - 1, argv + 1); }, std::cerr);
 	std::cerr << "tandril: unknown command '" << name << "'\n\n";
 	printUsage(std::cerr);
 	return 2;

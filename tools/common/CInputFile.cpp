@@ -19,6 +19,11 @@ std::string limitText(size_t limit)
 										: std::to_string(limit) + " bytes";
 }
 
+std::string notRegular(const std::string& path, const std::string& what)
+{
+	return "\"" + path + "\" is not a regular file (a " + what + " must be a file)";
+}
+
 //! Opens without blocking (a FIFO would wait for a writer) and checks what
 //! the descriptor is; -1 with error set.
 int openChecked(const std::string& path, size_t limit, const std::string& what, size_t& size, std::string& error)
@@ -33,7 +38,7 @@ int openChecked(const std::string& path, size_t limit, const std::string& what, 
 	if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
 	{
 		close(fd);
-		error = "\"" + path + "\" is not a regular file (a " + what + " must be a file)";
+		error = notRegular(path, what);
 		return -1;
 	}
 	if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit)
@@ -120,6 +125,15 @@ bool CInputFile::check(const std::string& path, size_t limit, const std::string&
 		return false;
 	close(fd);
 	return true;
+}
+
+bool CInputFile::checkKind(const std::string& path, const std::string& what, std::string& error)
+{
+	struct stat info = {};
+	if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+		return true;
+	error = notRegular(path, what);
+	return false;
 }
 
 } // namespace tandril::tools

@@ -24,6 +24,11 @@ public:
 
 	//! Checks without reading that path names a regular file within the limit.
 	static bool check(const std::string& path, size_t limit, const std::string& what, std::string& error);
+
+	//! Checks without opening (which would block on a FIFO) that path, when
+	//! it names anything, names a regular file; false with error set as read
+	//! sets it. A missing path passes, for the caller's own message.
+	static bool checkKind(const std::string& path, const std::string& what, std::string& error);
 };
 
 } // namespace tandril::tools

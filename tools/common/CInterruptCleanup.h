@@ -7,7 +7,7 @@
 namespace tandril::tools
 {
 
-//! Temporary files that must not outlive the process: when SIGTERM, SIGINT
+//! Temporary files and folders that must not outlive the process: when SIGTERM, SIGINT
 //! or SIGHUP ends it, a handler removes them and the signal then ends the
 //! process as it would have. Signal handling is process-wide by nature, so
 //! the table is too; its handler uses only async-signal-safe calls.
@@ -20,6 +20,8 @@ public:
 	//! Installs the handlers (once; a signal the process ignores stays ignored)
 	//! and registers path. False when the table is full or the path too long.
 	static bool add(const std::string& path);
+	//! As add, for a folder: the handler removes it with all it holds.
+	static bool addFolder(const std::string& path);
 	//! Forgets path (after it was renamed or removed).
 	static void remove(const std::string& path);
 
@@ -37,6 +39,9 @@ public:
 	private:
 		sigset_t Previous;
 	};
+
+private:
+	static bool registerPath(const std::string& path, bool folder);
 };
 
 } // namespace tandril::tools

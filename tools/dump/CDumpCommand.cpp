@@ -1,16 +1,13 @@
 #include "dump/CDumpCommand.h"
 
+#include "common/CInputFile.h"
 #include "document/registerVornTypes.h"
 #include "dump/CChunkTreePrinter.h"
 #include "format/CVornDeserializer.h"
 #include "format/CVornTypeRegistry.h"
 #include "player/SExecutableTrailer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +27,9 @@ const char Usage[] =
 	"framing error with its offset. Chunks nested deeper than 272\n"
 	"levels are not listed; the listing says where it stopped, and that counts\n"
 	"as an error. Exits with 0 for a well-formed document, 1 otherwise.\n";
+
+//! A document and its trailer, the most a presentation program's trailer locates.
+constexpr size_t MaxFileSize = (size_t(1) << 32) + SExecutableTrailer::Size;
 
 } // namespace
 
@@ -58,16 +58,13 @@ int runDumpCommand(int argc, char** argv)
 	}
 
 	const std::string& path = files.front();
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
+	// A folder, device or FIFO would fail, never end or block: regular files
+	// only, no larger than a trailer can describe.
+	std::vector<std::uint8_t> bytes;
+	std::string error;
+	if (!CInputFile::read(path, MaxFileSize, "document or presentation program", bytes, error))
 	{
-		std::cerr << "tandril dump: cannot open '" << path << "': " << std::strerror(errno) << "\n";
-		return 1;
-	}
-	const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (in.bad())
-	{
-		std::cerr << "tandril dump: cannot read '" << path << "'\n";
+		std::cerr << "tandril dump: " << error << "\n";
 		return 1;
 	}
 

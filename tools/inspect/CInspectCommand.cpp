@@ -1,5 +1,6 @@
 #include "inspect/CInspectCommand.h"
 
+#include "common/CInputFile.h"
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "inspect/CDocumentReport.h"
@@ -102,6 +103,15 @@ int runInspectCommand(int argc, char** argv)
 	{
 		std::cerr << "tandril inspect: expected one FILE\n\n" << Usage;
 		return 2;
+	}
+
+	// The engine's file reading would block on a FIFO and fail late on a
+	// folder or device.
+	std::string notFile;
+	if (!CInputFile::checkKind(path, "document or presentation program", notFile))
+	{
+		std::cerr << "tandril inspect: " << notFile << "\n";
+		return 1;
 	}
 
 	SIrrlichtCreationParameters parameters;

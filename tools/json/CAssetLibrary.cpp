@@ -5,6 +5,7 @@
 #include "format/CLatin1Text.h"
 #include "format/CVornSerializer.h"
 #include "json/CAssimpMeshImport.h"
+#include "json/CConfinedArchive.h"
 #include "json/CIsolatedImport.h"
 #include "json/CMeshRecordCheck.h"
 #include "json/CTextureConversion.h"
@@ -208,7 +209,17 @@ std::vector<u8> CAssetLibrary::importIsolated(const std::string& path, bool skin
 bool CAssetLibrary::engineImport(const std::string& resolved, const std::string& path, bool skinned,
 	SImportResult& result, std::string& error)
 {
+	// Runs in the import's child: the confinement stays there.
+	io::IFileSystem* fileSystem = device()->getFileSystem();
+	// The file system takes over our reference (it does not grab its own).
+	CConfinedArchive* files = new CConfinedArchive(fileSystem, resolved);
+	fileSystem->addFileArchive(files);
 	scene::IAnimatedMesh* animated = device()->getSceneManager()->getMesh(resolved.c_str());
+	if (!files->folder().refusal().empty())
+	{
+		error = files->folder().refusal();
+		return false;
+	}
 	scene::IMesh* mesh = animated ? animated->getMesh(0) : nullptr;
 	if (!mesh || mesh->getMeshBufferCount() == 0)
 	{

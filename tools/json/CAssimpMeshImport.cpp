@@ -1,12 +1,12 @@
 #include "json/CAssimpMeshImport.h"
 
 #include "format/CVornSerializer.h"
+#include "json/CConfinedIOSystem.h"
 #include "json/CPlyHeaderCheck.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornMeshWriter.h"
 #include "scene/CVornSkinnedMesh.h"
 
-#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
@@ -17,7 +17,6 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 using namespace irr;
 
@@ -27,19 +26,24 @@ namespace tandril::tools
 namespace
 {
 
-//! Assimp's own file access, limited to regular files: a scene file naming
-//! a FIFO or a device as its buffer would otherwise block or never end.
-class CRegularFileSystem : public Assimp::DefaultIOSystem
+//! Every texture a material names, wherever the importer put it.
+bool checkTextures(const aiScene* scene, const CAssetFolder& folder)
 {
-public:
-	Assimp::IOStream* Open(const char* file, const char* mode) override
-	{
-		struct stat info = {};
-		if (!file || stat(file, &info) != 0 || !S_ISREG(info.st_mode))
-			return nullptr;
-		return Assimp::DefaultIOSystem::Open(file, mode);
-	}
-};
+	for (unsigned m = 0; m < scene->mNumMaterials; ++m)
+		for (int type = aiTextureType_NONE; type <= AI_TEXTURE_TYPE_MAX; ++type)
+		{
+			const aiTextureType kind = aiTextureType(type);
+			const unsigned count = scene->mMaterials[m]->GetTextureCount(kind);
+			for (unsigned t = 0; t < count; ++t)
+			{
+				aiString texture;
+				if (scene->mMaterials[m]->GetTexture(kind, t, &texture) == AI_SUCCESS
+					&& !folder.allowsReference(texture.C_Str()))
+					return false;
+			}
+		}
+	return true;
+}
 
 //! Node nesting beyond which joints are refused: the engine walks joints
 //! recursively.
@@ -211,12 +215,22 @@ const aiScene* CAssimpMeshImport::read(const std::string& path, unsigned flags, 
 	// The scene lives as long as its importer.
 	Importer = std::make_unique<Assimp::Importer>();
 	Assimp::Importer& importer = *Importer;
-	importer.SetIOHandler(new CRegularFileSystem());
+	// Owned by the importer.
+	CConfinedIOSystem* files = new CConfinedIOSystem(path);
+	importer.SetIOHandler(files);
 	importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, int(MaxVerticesPerBuffer));
 	importer.SetPropertyInteger(AI_CONFIG_PP_SLM_TRIANGLE_LIMIT, int(MaxVerticesPerBuffer));
 	importer.SetPropertyInteger(AI_CONFIG_PP_LBW_MAX_WEIGHTS, 4);
 	importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
 	const aiScene* scene = importer.ReadFile(path, flags);
+	// A reference refused fails the import, whatever the importer made of
+	// the file it did not get.
+	const CAssetFolder& folder = files->folder();
+	if (!folder.refusal().empty() || (scene && !checkTextures(scene, folder)))
+	{
+		error = folder.refusal();
+		return nullptr;
+	}
 	if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode)
 	{
 		const std::string reason = importer.GetErrorString();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,12 +114,17 @@ bool decodeReply(const std::vector<irr::u8>& bytes, SImportResult& result, std::
 	return true;
 }
 
-[[noreturn]] void runChild(int out, const std::function<bool(SImportResult&, std::string&)>& work)
+[[noreturn]] void runChild(int out, pid_t parent, const std::function<bool(SImportResult&, std::string&)>& work)
 {
 	// The parent's interrupt cleanup is not the child's to run, and a crash
 	// should end the child by its signal for the parent to name.
 	for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
 		std::signal(signal, SIG_DFL);
+	// The import is the tool's: it ends when the tool does, however the tool
+	// ends (an interrupt, a kill, a crash), even if the tool went before this line.
+	prctl(PR_SET_PDEATHSIG, SIGKILL);
+	if (getppid() != parent)
+		_exit(4);
 	rlimit cpu = {CIsolatedImport::CpuSeconds, CIsolatedImport::CpuSeconds + 1};
 	setrlimit(RLIMIT_CPU, &cpu);
 	rlimit core = {0, 0};
@@ -171,6 +177,7 @@ bool CIsolatedImport::run(const std::function<bool(SImportResult& result, std::s
 		error = std::string("cannot start the importer: ") + std::strerror(errno);
 		return false;
 	}
+	const pid_t parent = getpid();
 	const pid_t child = fork();
 	if (child < 0)
 	{
@@ -182,7 +189,7 @@ bool CIsolatedImport::run(const std::function<bool(SImportResult& result, std::s
 	if (child == 0)
 	{
 		close(pipeEnds[0]);
-		runChild(pipeEnds[1], work);
+		runChild(pipeEnds[1], parent, work);
 	}
 	close(pipeEnds[1]);
 

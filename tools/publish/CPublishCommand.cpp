@@ -3,6 +3,7 @@
 #include "common/CArguments.h"
 #include "common/CAtomicFile.h"
 #include "common/CInputFile.h"
+#include "publish/CProgramLength.h"
 #include "publish/CToolPaths.h"
 #include "json/CDocumentPackage.h"
 #include "json/CTemporaryDocument.h"
@@ -159,6 +160,24 @@ bool CPublishCommand::publish(const std::string& player, const std::string& docu
 		existing.decode(bytes);
 		if (playerIn && existing.locatesDocument(playerFileSize))
 			playerSize = existing.DocumentOffset;
+	}
+
+	// The trailer alone can be rewritten to place the document anywhere: the
+	// program part must be the whole program its headers describe.
+	unsigned long long programLength = 0;
+	std::string why;
+	if (!CProgramLength::measure(playerIn, playerFileSize, programLength, why))
+	{
+		error = player + " is not a Tandril player program (it " + why + ")";
+		return false;
+	}
+	if (programLength != playerSize)
+	{
+		error = player + " is not a whole player program: its program is " + std::to_string(programLength)
+			+ " bytes long, but "
+			+ (playerSize == playerFileSize ? "the file has " + std::to_string(playerFileSize) + " bytes"
+											: "its trailer places a document at byte " + std::to_string(playerSize));
+		return false;
 	}
 
 	if (!holdsPlayerMarker(playerIn, playerSize))

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -100,6 +101,18 @@ bool parseScriptTimeout(const CArguments& arguments, irr::u32& milliseconds)
 	return true;
 }
 
+//! An output path made absolute while the working folder is still the
+//! user's: a script may change it (tdbSetWorkingDirectory) once it runs.
+std::string outputPath(const CArguments& arguments, const std::string& option)
+{
+	const std::string path = arguments.value(option);
+	if (path.empty())
+		return path;
+	std::error_code code;
+	const std::filesystem::path absolute = std::filesystem::absolute(path, code);
+	return code ? path : absolute.string();
+}
+
 //! The session of --watch, which runs until it is closed.
 int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::s8 driver, irr::u32 scriptTimeLimit)
 {
@@ -114,8 +127,8 @@ int runWatch(const CArguments& arguments, irr::s32 width, irr::s32 height, irr::
 	options.Width = width;
 	options.Height = height;
 	options.Driver = driver;
-	options.Report = arguments.value("report");
-	options.Screenshot = arguments.value("screenshot");
+	options.Report = outputPath(arguments, "report");
+	options.Screenshot = outputPath(arguments, "screenshot");
 	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;
@@ -201,10 +214,10 @@ int runRunCommand(int argc, char** argv)
 	options.Width = irr::s32(width);
 	options.Height = irr::s32(height);
 	options.Driver = driver == "opengl" ? 5 : 2;
-	options.Screenshot = arguments.value("screenshot");
+	options.Screenshot = outputPath(arguments, "screenshot");
 	options.ScreenshotEvery = irr::u32(every);
-	options.Report = arguments.value("report");
-	options.Audio = arguments.value("audio");
+	options.Report = outputPath(arguments, "report");
+	options.Audio = outputPath(arguments, "audio");
 	options.Scene = sceneName(arguments.value("scene"));
 	options.DebugConsole = !arguments.has("no-console");
 	options.ScriptTimeLimit = scriptTimeLimit;

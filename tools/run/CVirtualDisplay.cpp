@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,9 +42,22 @@ bool CVirtualDisplay::start(int width, int height, std::string& error)
 	const std::string screen = std::to_string(width < 1024 ? 1024 : width) + "x"
 		+ std::to_string(height < 768 ? 768 : height) + "x24";
 	const std::string fd = std::to_string(ready[1]);
+	const pid_t parent = getpid();
 	const pid_t pid = fork();
 	if (pid == 0)
 	{
+		// The server is this run's alone: it ends when the run does, however
+		// the run ends (a signal, an abort, a crash). The death signal stays
+		// set across exec.
+		// The signal mask and ignored signals outlast exec: the server must
+		// not inherit the tool's.
+		sigset_t none;
+		sigemptyset(&none);
+		sigprocmask(SIG_SETMASK, &none, nullptr);
+		std::signal(SIGTERM, SIG_DFL);
+		prctl(PR_SET_PDEATHSIG, SIGTERM);
+		if (getppid() != parent)
+			_exit(127);
 		close(ready[0]);
 		const int devNull = open("/dev/null", O_WRONLY);
 		if (devNull >= 0)

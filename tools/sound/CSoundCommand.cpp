@@ -2,6 +2,7 @@
 
 #include "audrel/audrel.h"
 #include "common/CAtomicFile.h"
+#include "common/CInputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -210,6 +211,18 @@ int runSoundCommand(int argc, char** argv)
 	const int parsed = parse(argc, argv, options);
 	if (parsed != 0)
 		return parsed < 0 ? 0 : parsed;
+
+	// The engine's file reading would block on a FIFO and fail late on a
+	// folder or device.
+	for (const std::string& file : options.Files)
+	{
+		std::string error;
+		if (!tandril::tools::CInputFile::checkKind(file, "sound", error))
+		{
+			std::fprintf(stderr, "tandril sound: %s\n", error.c_str());
+			return 1;
+		}
+	}
 
 	// The wave writer fills a temporary file beside the recording, which
 	// becomes the recording only when the run succeeds.

@@ -3,6 +3,7 @@
 #include "common/CArguments.h"
 #include "json/CDocumentFile.h"
 #include "json/CDocumentPackage.h"
+#include "unpack/CUnpackTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <unistd.h>
 #include <utility>
 
 namespace tandril::tools
@@ -23,7 +23,10 @@ const char Usage[] = "usage: tandril unpack FILE OUTDIR [--force] [--inline-mesh
 					 "\n"
 					 "Writes OUTDIR/document.json and every file it names (textures, sounds, meshes, the\n"
 					 "global script) from a document or a presentation program. `tandril pack` of the\n"
-					 "result gives the same bytes. OUTDIR must be new or empty unless --force replaces it.\n";
+					 "result gives the same bytes. OUTDIR must be new or empty; --force replaces a folder\n"
+					 "that holds an earlier unpack's output and nothing else. The output is written beside\n"
+					 "OUTDIR and put in its place when complete; the current folder, a folder above it and\n"
+					 "one holding FILE are never written.\n";
 
 //! Writes one file, its content given to the stream as it is made; false
 //! with error naming the file and the reason.
@@ -61,30 +64,30 @@ int runUnpackCommand(int argc, char** argv)
 		return 2;
 	}
 	const std::string input = arguments.positional()[0];
-	const fs::path target = arguments.positional()[1];
-	std::error_code code;
-	if (fs::exists(target, code) && !(fs::is_directory(target, code) && fs::is_empty(target, code))
-		&& !arguments.has("force"))
+	const std::string target = arguments.positional()[1];
+	CUnpackTarget output(target);
+	std::string error;
+	if (!output.check(input, arguments.has("force"), error))
 	{
-		std::cerr << "tandril unpack: " << target.string() << " exists and is not empty (--force replaces it)\n";
+		std::cerr << "tandril unpack: " << error << "\n";
 		return 1;
 	}
 
 	std::vector<irr::u8> document;
-	std::string error;
 	if (!CDocumentFile::read(input, document, error))
 	{
 		std::cerr << "tandril unpack: " << (error.find(input) == 0 ? "" : input + ": ") << error << "\n";
 		return 1;
 	}
 
-	// Everything goes to a fresh folder beside the target, which replaces
-	// the target only once complete. The description's text is written
-	// while the document is decoded, so that it is never held whole.
-	const fs::path absoluteTarget = fs::absolute(target);
-	const fs::path staging = absoluteTarget.parent_path() / ("." + absoluteTarget.filename().string() + ".unpack-"
-		+ std::to_string(getpid()));
-	fs::remove_all(staging, code);
+	// The description's text is written while the document is decoded, so
+	// that it is never held whole.
+	if (!output.stage(error))
+	{
+		std::cerr << "tandril unpack: " << error << "\n";
+		return 1;
+	}
+	const fs::path staging = output.staging();
 	std::map<std::string, std::vector<irr::u8>> files;
 	std::vector<std::string> warnings;
 	bool decoded = true;
@@ -98,7 +101,6 @@ int runUnpackCommand(int argc, char** argv)
 		failure);
 	if (!decoded)
 	{
-		fs::remove_all(staging, code);
 		std::cerr << "tandril unpack: " << (error.find(input) == 0 ? "" : input + ": ") << error << "\n";
 		return 1;
 	}
@@ -115,21 +117,17 @@ int runUnpackCommand(int argc, char** argv)
 				},
 				failure);
 	}
-	if (ok)
-	{
-		fs::remove_all(absoluteTarget, code);
-		fs::rename(staging, absoluteTarget, code);
-		ok = !code;
-		if (code)
-			failure = code.message();
-	}
 	if (!ok)
 	{
-		fs::remove_all(staging, code);
-		std::cerr << "tandril unpack: cannot write " << target.string() << ": " << failure << "\n";
+		std::cerr << "tandril unpack: cannot write " << target << ": " << failure << "\n";
 		return 1;
 	}
-	std::cout << "unpacked " << input << " to " << target.string() << " (document.json and " << files.size()
+	if (!output.commit(error))
+	{
+		std::cerr << "tandril unpack: " << error << "\n";
+		return 1;
+	}
+	std::cout << "unpacked " << input << " to " << target << " (document.json and " << files.size()
 			  << " files)\n";
 	return 0;
 }
