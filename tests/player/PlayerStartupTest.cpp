@@ -3,6 +3,7 @@
 #include "player/CPlayer.h"
 #include "script/IScriptEngine.h"
 #include "support/CMemoryPresentation.h"
+#include "support/CVornFixtures.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -175,6 +176,25 @@ TEST_F(PlayerStartupTest, LogTextGoesToTheConsoleAndIsConsumed)
 	gui::IGUIListBox* console = player.getDebugConsole();
 	// Each byte is widened on its own, without code-page conversion.
 	EXPECT_STREQ(console->getListItem(console->getItemCount() - 1), L"hello \u00E9");
+}
+
+TEST_F(PlayerStartupTest, ATextureInAFormatThePlayerDoesNotDecodeIsNamedOnTheConsole)
+{
+	using F = tandril::test::CVornFixtures;
+	const std::string gif = "GIF89a and the rest of an image";
+	const F::Bytes document = F::document(0, F::settings("Gallery"),
+		{F::scene3D("Hall", 0xFF000000, {}, {}, F::root({}))}, "",
+		{F::embedded(tandril::CVornDocument::TextureKind, "wood.gif", F::Bytes(gif.begin(), gif.end()))});
+	Presentation = std::make_unique<CMemoryPresentation>(document);
+	CPlayer player(Presentation->get(), true, false, nullptr);
+	gui::IGUIListBox* console = player.getDebugConsole();
+	ASSERT_NE(console, nullptr);
+	bool named = false;
+	for (u32 i = 0; i < console->getItemCount(); ++i)
+		named = named || std::wstring(console->getListItem(i)).find(L"not a PNG, JPEG, BMP or TGA file: wood.gif")
+			!= std::wstring::npos;
+	EXPECT_TRUE(named) << "the texture is refused while the document loads, before the console exists";
+	EXPECT_EQ(player.getDevice()->getVideoDriver()->findTexture("wood.gif"), nullptr);
 }
 
 TEST_F(PlayerStartupTest, EscapeClosesOnlyWhenEnabled)
