@@ -8,8 +8,9 @@ endif()
 set(deps ${TANDRIL_WINDOWS_DEPS})
 find_package(Threads REQUIRED)
 
-# Everything linked in: the program needs no DLL beyond Windows' own.
-add_link_options(-static -static-libgcc -static-libstdc++)
+# Everything linked in and stripped: the program needs no DLL of MinGW's
+# runtime beside it and carries no debug information.
+add_link_options(-static -static-libgcc -static-libstdc++ -s)
 add_compile_options(-O2)
 
 function(tandril_windows_library name)
