@@ -12,6 +12,8 @@ find_package(Threads REQUIRED)
 # runtime beside it and carries no debug information.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 add_compile_options(-O2)
+# MinGW-w64's time.h declares localtime_r and gmtime_r only on request.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS=200112L)
 
 function(tandril_windows_library name)
   cmake_parse_arguments(arg "" "" "LIBS;INCLUDES;DEFINES;SYSTEM" ${ARGN})
@@ -32,12 +34,12 @@ endfunction()
 
 tandril_windows_library(irrlicht::irrlicht LIBS Irrlicht png16 jpeg INCLUDES ${deps}/include/irrlicht
   DEFINES _IRR_STATIC_LIB_ SYSTEM z opengl32 d3dx9 gdi32 user32 winmm)
-tandril_windows_library(PkgConfig::OPENAL LIBS openal INCLUDES ${deps}/include DEFINES AL_LIBTYPE_STATIC
+tandril_windows_library(PkgConfig::OPENAL LIBS OpenAL32 INCLUDES ${deps}/include DEFINES AL_LIBTYPE_STATIC
   SYSTEM ole32 winmm avrt)
 tandril_windows_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES ${deps}/include)
 tandril_windows_library(PkgConfig::OPENMPT LIBS openmpt INCLUDES ${deps}/include)
 tandril_windows_library(PkgConfig::MPG123 LIBS mpg123 INCLUDES ${deps}/include SYSTEM shlwapi)
-tandril_windows_library(PkgConfig::ODE LIBS ode INCLUDES ${deps}/include)
+tandril_windows_library(PkgConfig::ODE LIBS ode_doubles INCLUDES ${deps}/include)
 tandril_windows_library(PkgConfig::FREETYPE LIBS freetype INCLUDES ${deps}/include/freetype2)
 # Font files are found in the Windows fonts folder, without fontconfig.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
