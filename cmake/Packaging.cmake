@@ -13,6 +13,11 @@ set(TANDRIL_INSTALL_PRIVATEDIR ${CMAKE_INSTALL_LIBDIR}/tandril)
 
 install(TARGETS tandril tandril-player RUNTIME DESTINATION ${TANDRIL_INSTALL_PRIVATEDIR})
 install(TARGETS zvpmp3 LIBRARY DESTINATION ${TANDRIL_INSTALL_PRIVATEDIR})
+# The Windows player goes beside the Linux one, where publish looks for it.
+if(TANDRIL_HAS_WINDOWS_PLAYER)
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/bin/tandril-player.exe ${CMAKE_BINARY_DIR}/bin/zvpmp3.dll
+    DESTINATION ${TANDRIL_INSTALL_PRIVATEDIR})
+endif()
 install(TARGETS sq RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 file(RELATIVE_PATH tandril_link_target /root/${CMAKE_INSTALL_BINDIR} /root/${TANDRIL_INSTALL_PRIVATEDIR})

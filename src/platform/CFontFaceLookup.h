@@ -14,16 +14,18 @@
 namespace tandril
 {
 
-//! Finds font files for face names through fontconfig.
-/** The common Windows faces are served by the free faces made with the same
-metrics (Arial by Liberation Sans, Times New Roman by Liberation Serif,
-Courier New by Liberation Mono, ...), so text keeps the width it was authored
-with. A name that no installed family answers gets FallbackFamily, logged once
+//! Finds font files for face names: on Linux through fontconfig, on Windows
+//! in the Windows fonts folder.
+/** On Linux the common Windows faces are served by the free faces made with
+the same metrics (Arial by Liberation Sans, Times New Roman by Liberation
+Serif, Courier New by Liberation Mono, ...), so text keeps the width it was
+authored with. A name that no installed family answers gets FallbackFamily, logged once
 per name for the life of this object; answers are cached per name and style. */
 class CFontFaceLookup : public virtual irr::IReferenceCounted
 {
 public:
-	static constexpr const char* FallbackFamily = "Liberation Sans";
+	//! Liberation Sans on Linux, Arial on Windows.
+	static const char* const FallbackFamily;
 
 	//! The logger (may be null) receives the fallback lines; held by reference.
 	explicit CFontFaceLookup(irr::ILogger* logger);
@@ -33,7 +35,7 @@ public:
 	CFontFaceLookup& operator=(const CFontFaceLookup&) = delete;
 
 	//! The file for a face name (8-bit, read as Latin-1) in the style asked
-	//! for; false only when fontconfig knows no font file at all.
+	//! for; false only when no font file is known at all.
 	bool find(const std::string& face, bool bold, bool italic, SFontFaceFile& out);
 
 	//! The free family standing in for a Windows face name (any letter
@@ -44,6 +46,8 @@ public:
 	size_t getFallbackCount() const { return LoggedNames.size(); }
 
 private:
+	//! The family name to look for a face name under.
+	static std::string getFamily(const std::string& face);
 	bool match(const std::string& family, bool bold, bool italic, SFontFaceFile& out, bool& familyFound) const;
 
 	irr::ILogger* Logger;

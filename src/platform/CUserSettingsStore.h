@@ -9,7 +9,8 @@ namespace tandril
 {
 
 //! Small per-user settings, each under a key path and a value name: 32-bit
-//! integers and 8-bit texts, kept in one JSON file.
+//! integers and 8-bit texts. On Windows they live in the registry under the
+//! current user's key; elsewhere in one JSON file, described below.
 /** Every byte of a text, key path or name is kept as it is (stored as the code
 point of the same number), so any 8-bit text reads back unchanged. Each write
 replaces the file as a whole through a temporary file and a rename, so a
@@ -21,6 +22,7 @@ class CUserSettingsStore
 public:
 	//! tandril/registry.json under $XDG_CONFIG_HOME, or under ~/.config
 	//! when that is unset or not absolute; empty when neither is known.
+	//! On Windows: "HKEY_CURRENT_USER".
 	static std::string getDefaultPath();
 
 	//! An empty path makes every operation fail.

@@ -10,7 +10,7 @@ namespace tandril
 {
 
 //! Sets a window's caption so that every character reaches it.
-/** The engine's X11 caption setter converts the wide text to the process's
+/** On Linux the engine's X11 caption setter converts the wide text to the process's
 multibyte encoding and drops the whole caption when that fails, which in the
 "C" locale it does for any character above 0x7F. The first caption therefore
 switches the character type of a process still in the "C" locale to UTF-8,

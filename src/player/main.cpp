@@ -1,8 +1,12 @@
+#include "platform/CCommandLineArguments.h"
 #include "platform/CExecutablePath.h"
 #include "player/CPlayer.h"
 #include "player/CPresentationFile.h"
 #include "player/SCommandLine.h"
 #include "player/SPlayerMarker.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -14,7 +18,12 @@ namespace
 
 int main(int argc, char** argv)
 {
-	const tandril::SCommandLine options = tandril::SCommandLine::parse(argc, argv);
+	const std::vector<std::string> arguments = tandril::CCommandLineArguments::get(argc, argv);
+	std::vector<const char*> pointers;
+	for (const std::string& argument : arguments)
+		pointers.push_back(argument.c_str());
+	const tandril::SCommandLine options =
+		tandril::SCommandLine::parse(static_cast<int>(pointers.size()), pointers.data());
 	// The presentation is this program's own trailer and document.
 	irr::core::stringc self;
 	tandril::CPresentationFile presentation(tandril::CExecutablePath::get(self) ? self.c_str() : nullptr);

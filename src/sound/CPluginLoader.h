@@ -21,7 +21,8 @@ public:
 	//! Unloads the libraries; the engine drops their loaders first.
 	~CPluginLoader();
 
-	//! A lower-cased name of 8 or more characters that starts with "zvp" and ends in ".so".
+	//! A lower-cased name that starts with "zvp" and ends in ".so" (".dll" on
+	//! Windows), with at least two characters between.
 	static bool isPluginFileName(const std::string& fileName);
 	//! Directory of the running executable, empty when unknown.
 	static std::string getExecutableDirectory();

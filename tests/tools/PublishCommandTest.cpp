@@ -32,6 +32,29 @@ protected:
 		return std::vector<unsigned char>(bytes.begin(), bytes.end());
 	}
 
+	//! The same as text.
+	static std::string playerText()
+	{
+		const std::vector<unsigned char> bytes = playerBytes();
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	//! 1000 bytes with a PE header for the given machine at 0x80 and the
+	//! player's marker: a Windows player as publish sees one.
+	static std::string windowsPlayerBytes(unsigned machine = 0x8664)
+	{
+		std::string bytes(1000, '\0');
+		bytes[0] = 'M';
+		bytes[1] = 'Z';
+		bytes[0x3C] = '\x80';
+		bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+		bytes[0x84] = char(machine & 0xFF);
+		bytes[0x85] = char(machine >> 8);
+		const std::string marker = tandril::SPlayerMarker::Text;
+		bytes.replace(400, marker.size(), marker);
+		return bytes;
+	}
+
 	std::string Player = Directory.write("player", playerBytes());
 	std::string DocumentPath = Directory.write("doc.vorn", Document);
 	std::string Output = Directory.file("out");
@@ -129,6 +152,8 @@ TEST_F(PublishCommandTest, FailuresLeaveNoOutput)
 		{"missing player", {"--player", Directory.file("missing"), DocumentPath, "-o", Output}, 1},
 		{"not a document", {"--player", Player, notADocument, "-o", Output}, 1},
 		{"unknown driver", {"--player", Player, DocumentPath, "-o", Output, "--driver", "vulkan"}, 2},
+		{"unknown target", {"--target", "macos", "--player", Player, DocumentPath, "-o", Output}, 2},
+		{"Linux player for Windows", {"--target", "windows", "--player", Player, DocumentPath, "-o", Output}, 1},
 		{"width out of range", {"--player", Player, DocumentPath, "-o", Output, "--width", "0"}, 2},
 		{"width not a number", {"--player", Player, DocumentPath, "-o", Output, "--width", "wide"}, 2},
 		{"unknown option", {"--player", Player, DocumentPath, "-o", Output, "--colour"}, 2},
@@ -263,6 +288,56 @@ TEST_F(PublishCommandTest, APlayerCutShortOrLengthenedIsRefused)
 	ASSERT_TRUE(CPublishCommand::publish(Output, DocumentPath, Directory.file("again"),
 		CPublishCommand::defaultTrailer(), error)) << error;
 	EXPECT_EQ(CTemporaryDirectory::read(Directory.file("again")).size(), player.size() + Document.size() + 48);
+}
+
+TEST_F(PublishCommandTest, EachTargetTakesOnlyItsOwnKindOfPlayer)
+{
+	struct SCase
+	{
+		const char* Name;
+		std::string Bytes;
+		CPublishCommand::ETarget Target;
+		bool Accepted;
+	};
+	const SCase cases[] = {
+		{"Linux player for Linux", playerText(), CPublishCommand::ETarget::Linux, true},
+		{"Windows player for Windows", windowsPlayerBytes(), CPublishCommand::ETarget::Windows, true},
+		{"Windows player for Linux", windowsPlayerBytes(), CPublishCommand::ETarget::Linux, false},
+		{"Linux player for Windows", playerText(), CPublishCommand::ETarget::Windows, false},
+		{"32-bit Windows player", windowsPlayerBytes(0x014C), CPublishCommand::ETarget::Windows, false},
+		{"PE header beyond the file", windowsPlayerBytes().replace(0x3C, 4, std::string("\xf0\x03\0\0", 4)),
+			CPublishCommand::ETarget::Windows, false},
+	};
+	for (const SCase& c : cases)
+	{
+		const std::string player = Directory.write("candidate", c.Bytes);
+		std::string error;
+		EXPECT_EQ(CPublishCommand::publish(player, DocumentPath, Output, CPublishCommand::defaultTrailer(), error, c.Target),
+			c.Accepted)
+			<< c.Name;
+		if (c.Accepted)
+			EXPECT_EQ(CTemporaryDirectory::read(Output).size(), 1000 + Document.size() + 48) << c.Name;
+		else
+			EXPECT_EQ(error,
+				player + " is not a Tandril player program for "
+					+ (c.Target == CPublishCommand::ETarget::Windows ? "windows (name tandril-player.exe"
+																	 : "linux (name tandril-player")
+					+ " with --player, or choose the target with --target)")
+				<< c.Name;
+		std::filesystem::remove(Output);
+	}
+}
+
+TEST_F(PublishCommandTest, TargetNames)
+{
+	CPublishCommand::ETarget target = CPublishCommand::ETarget::Linux;
+	EXPECT_TRUE(CPublishCommand::targetFromName("windows", target));
+	EXPECT_EQ(target, CPublishCommand::ETarget::Windows);
+	EXPECT_TRUE(CPublishCommand::targetFromName("linux", target));
+	EXPECT_EQ(target, CPublishCommand::ETarget::Linux);
+	EXPECT_FALSE(CPublishCommand::targetFromName("Windows", target));
+	EXPECT_STREQ(CPublishCommand::playerName(CPublishCommand::ETarget::Windows), "tandril-player.exe");
+	EXPECT_STREQ(CPublishCommand::playerName(CPublishCommand::ETarget::Linux), "tandril-player");
 }
 
 TEST_F(PublishCommandTest, HelpSucceeds)

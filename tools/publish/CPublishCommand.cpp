@@ -10,6 +10,7 @@
 #include "player/SPlayerMarker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,13 +24,15 @@ namespace
 {
 
 const char Usage[] =
-	"usage: tandril publish [--player PLAYER] DOCUMENT -o OUTPUT [options]\n"
+	"usage: tandril publish [--target linux|windows] [--player PLAYER] DOCUMENT -o OUTPUT [options]\n"
 	"\n"
 	"Writes a presentation program: the player followed by the document and a\n"
 	"48-byte trailer that tells it how to open its window. DOCUMENT may also be a\n"
 	"JSON description (DOCUMENT.json), which is packed first.\n"
 	"\n"
-	"  --player PLAYER    player program (default: tandril-player beside tandril)\n"
+	"  --target SYSTEM    linux (default) or windows: the system the program runs on\n"
+	"  --player PLAYER    player program (default: tandril-player, or tandril-player.exe\n"
+	"                     for windows, beside tandril)\n"
 	"  -o, --output FILE  the program to write (replaced atomically)\n"
 	"  --width N          window width in pixels (default 640)\n"
 	"  --height N         window height in pixels (default 480)\n"
@@ -108,7 +111,58 @@ bool holdsPlayerMarker(std::ifstream& in, unsigned long long count)
 	return false;
 }
 
+std::uint32_t readLittleEndian(const unsigned char* bytes, int count)
+{
+	std::uint32_t value = 0;
+	for (int i = count - 1; i >= 0; --i)
+		value = (value << 8) | bytes[i];
+	return value;
+}
+
+//! Whether the program's headers are those of the target's programs: ELF
+//! for Linux, a PE image for x86-64 for Windows.
+bool isProgramFor(std::ifstream& in, unsigned long long size, CPublishCommand::ETarget target)
+{
+	unsigned char head[64] = {};
+	in.seekg(0);
+	if (size < sizeof(head) || !in.read(reinterpret_cast<char*>(head), sizeof(head)))
+		return false;
+	if (target == CPublishCommand::ETarget::Linux)
+		return std::memcmp(head, "\x7f" "ELF", 4) == 0;
+	if (std::memcmp(head, "MZ", 2) != 0)
+		return false;
+	const std::uint32_t peOffset = readLittleEndian(head + 0x3C, 4);
+	unsigned char pe[6] = {};
+	if (peOffset > size - sizeof(pe))
+		return false;
+	in.seekg(std::streamoff(peOffset));
+	if (!in.read(reinterpret_cast<char*>(pe), sizeof(pe)))
+		return false;
+	return std::memcmp(pe, "PE\0\0", 4) == 0 && readLittleEndian(pe + 4, 2) == 0x8664;
+}
+
+const char* targetName(CPublishCommand::ETarget target)
+{
+	return target == CPublishCommand::ETarget::Windows ? "windows" : "linux";
+}
+
 } // namespace
+
+bool CPublishCommand::targetFromName(const std::string& name, ETarget& target)
+{
+	if (name == "linux")
+		target = ETarget::Linux;
+	else if (name == "windows")
+		target = ETarget::Windows;
+	else
+		return false;
+	return true;
+}
+
+const char* CPublishCommand::playerName(ETarget target)
+{
+	return target == ETarget::Windows ? "tandril-player.exe" : "tandril-player";
+}
 
 SExecutableTrailer CPublishCommand::defaultTrailer()
 {
@@ -127,7 +181,7 @@ int CPublishCommand::driverFromName(const std::string& name)
 }
 
 bool CPublishCommand::publish(const std::string& player, const std::string& document, const std::string& output,
-	SExecutableTrailer trailer, std::string& error)
+	SExecutableTrailer trailer, std::string& error, ETarget target)
 {
 	if (!CInputFile::check(player, size_t(0xFFFFFFFFull), "player program", error))
 		return false;
@@ -162,11 +216,21 @@ bool CPublishCommand::publish(const std::string& player, const std::string& docu
 			playerSize = existing.DocumentOffset;
 	}
 
+	playerIn.clear();
+	if (!isProgramFor(playerIn, playerSize, target))
+	{
+		error = player + " is not a Tandril player program for " + targetName(target) + " (name " + playerName(target)
+			+ " with --player, or choose the target with --target)";
+		return false;
+	}
+
 	// The trailer alone can be rewritten to place the document anywhere: the
-	// program part must be the whole program its headers describe.
-	unsigned long long programLength = 0;
+	// program part must be the whole program its headers describe. Only ELF
+	// programs are measured so far.
+	playerIn.clear();
+	unsigned long long programLength = playerSize;
 	std::string why;
-	if (!CProgramLength::measure(playerIn, playerFileSize, programLength, why))
+	if (target == ETarget::Linux && !CProgramLength::measure(playerIn, playerFileSize, programLength, why))
 	{
 		error = player + " is not a Tandril player program (it " + why + ")";
 		return false;
@@ -180,9 +244,10 @@ bool CPublishCommand::publish(const std::string& player, const std::string& docu
 		return false;
 	}
 
+	playerIn.clear();
 	if (!holdsPlayerMarker(playerIn, playerSize))
 	{
-		error = player + " is not a Tandril player program (name tandril-player with --player)";
+		error = player + " is not a Tandril player program (name " + playerName(target) + " with --player)";
 		return false;
 	}
 
@@ -228,7 +293,7 @@ int CPublishCommand::run(int argc, const char* const* argv)
 {
 	CArguments arguments;
 	const bool parsed = arguments.parse(argc, argv,
-		{"player", "o", "output", "width", "height", "driver", "bits", "zbits"},
+		{"target", "player", "o", "output", "width", "height", "driver", "bits", "zbits"},
 		{"fullscreen", "stencil", "vsync", "antialias", "help", "h"});
 	if (parsed && (arguments.has("help") || arguments.has("h")))
 	{
@@ -276,7 +341,13 @@ int CPublishCommand::run(int argc, const char* const* argv)
 		trailer.DriverType = irr::s8(driver);
 	}
 
-	const std::string player = arguments.value("player", CToolPaths::siblingProgram("tandril-player"));
+	ETarget target = ETarget::Linux;
+	if (arguments.has("target") && !targetFromName(arguments.value("target"), target))
+	{
+		std::cerr << "tandril publish: unknown target '" << arguments.value("target") << "' (linux, windows)\n";
+		return 2;
+	}
+	const std::string player = arguments.value("player", CToolPaths::siblingProgram(playerName(target)));
 	std::string error;
 	std::string document = arguments.positional()[0];
 	CTemporaryDocument packed;
@@ -287,7 +358,7 @@ int CPublishCommand::run(int argc, const char* const* argv)
 	}
 	if (!packed.path().empty())
 		document = packed.path();
-	if (!publish(player, document, output, trailer, error))
+	if (!publish(player, document, output, trailer, error, target))
 	{
 		std::cerr << "tandril publish: " << error << "\n";
 		return 1;

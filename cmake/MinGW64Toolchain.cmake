@@ -1,0 +1,25 @@
+# Cross-compiles for 64-bit Windows with Debian's MinGW-w64 g++ (posix
+# threads, for std::thread). Clang with the MinGW target picks up the Linux
+# system headers, so it is not used here.
+# TANDRIL_WINDOWS_DEPS names the folder scripts/build-windows-deps filled.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TANDRIL_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TANDRIL_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TANDRIL_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${TANDRIL_MINGW_TRIPLET}-windres)
+set(CMAKE_AR ${TANDRIL_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${TANDRIL_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "")
+
+# Try-compile projects see the same dependency folder.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TANDRIL_WINDOWS_DEPS)
+set(CMAKE_FIND_ROOT_PATH /usr/${TANDRIL_MINGW_TRIPLET})
+if(TANDRIL_WINDOWS_DEPS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${TANDRIL_WINDOWS_DEPS})
+  list(APPEND CMAKE_PREFIX_PATH ${TANDRIL_WINDOWS_DEPS})
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
