@@ -57,7 +57,7 @@ Bytes psd()
 }
 
 //! A 2 x 1 TIFF, red then blue, written by libtiff through a file.
-Bytes tiff(const CTemporaryDirectory& folder)
+Bytes tiffImage(const CTemporaryDirectory& folder)
 {
 	const std::string path = folder.file("made.tif");
 	TIFF* out = TIFFOpen(path.c_str(), "w");
@@ -122,7 +122,7 @@ TEST(TextureConversionTest, EachFormatBecomesAPngWithItsPixels)
 		{"PPM", ppm(), RedThenBlue},
 		{"PPM", bytesOf("P3\n2 1\n255\n255 0 0  0 0 255\n"), RedThenBlue},
 		{"PSD", psd(), RedThenBlue},
-		{"TIFF", tiff(folder), RedThenBlue},
+		{"TIFF", tiffImage(folder), RedThenBlue},
 		{"WebP", webp(), RedThenBlue},
 		{"GIF", gif(), {0xff, 0xff, 0xff, 0xff}},
 	};
