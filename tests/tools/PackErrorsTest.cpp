@@ -102,7 +102,7 @@ protected:
 		const std::string broken = std::string("\x89PNG\r\n\x1a\n") + "not really an image";
 		Folder.write("broken.png", std::vector<unsigned char>(broken.begin(), broken.end()));
 		Folder.write("notes.tskin", std::string("not a skinned mesh record"));
-		Folder.write("cut.gif", std::string("GIF89a and then nothing of an image"));
+		Folder.write("cut.gif", std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00", 13));
 		Folder.write("wide.ppm", std::string("P6\n20000 2\n255\n") + std::string(120000, '\x7f'));
 		mkfifo(Folder.file("pipe.obj").c_str(), 0600);
 		// A mesh record whose buffer chunk claims more bytes than follow it.

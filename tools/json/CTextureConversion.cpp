@@ -176,7 +176,7 @@ bool decodeWebp(const std::vector<u8>& bytes, SRgbaImage& image, std::string& er
 }
 
 //! The engine's loaders for the older formats it knows (PCX, PPM, SGI).
-bool decodeWithEngine(const std::vector<u8>& bytes, SRgbaImage& image, std::string& error)
+bool decodeWithEngine(const std::vector<u8>& bytes, bool swapRedAndBlue, SRgbaImage& image, std::string& error)
 {
 	SIrrlichtCreationParameters parameters;
 	parameters.DriverType = video::EDT_NULL;
@@ -210,9 +210,10 @@ bool decodeWithEngine(const std::vector<u8>& bytes, SRgbaImage& image, std::stri
 			{
 				const video::SColor colour = decoded->getPixel(x, y);
 				u8* out = &image.Pixels[(size_t(y) * size.Width + x) * 4];
-				out[0] = u8(colour.getRed());
+				// The engine's PPM loader stores red where blue belongs.
+				out[0] = u8(swapRedAndBlue ? colour.getBlue() : colour.getRed());
 				out[1] = u8(colour.getGreen());
-				out[2] = u8(colour.getBlue());
+				out[2] = u8(swapRedAndBlue ? colour.getRed() : colour.getBlue());
 				out[3] = u8(colour.getAlpha());
 			}
 		return true;
@@ -261,7 +262,7 @@ bool CTextureConversion::decodeAndEncode(const std::vector<u8>& bytes, std::vect
 	else if (format == "GIF" || format == "PSD")
 		decoded = decodeWithStb(bytes, image, error);
 	else if (!format.empty())
-		decoded = decodeWithEngine(bytes, image, error);
+		decoded = decodeWithEngine(bytes, format == "PPM", image, error);
 	else
 		error = "is not an image pack can read (PNG, JPEG, BMP, TGA, GIF, TIFF, WebP, PSD, PCX, PPM, SGI)";
 	if (!decoded)
