@@ -46,7 +46,7 @@ bool isDocumentRelative(const core::stringc& name)
 } // namespace
 
 CVornDeserializer::CVornDeserializer(io::IReadFile* file, IrrlichtDevice* device, audrel::ISoundEngine* soundEngine)
-	: File(file), Device(device), SoundEngine(soundEngine), ChunkLength(0), ChunkEnd(0)
+	: File(file), Device(device), SoundEngine(soundEngine), ChunkLength(0), ChunkEnd(0), ChunkStart(0)
 {
 	// Decoded from memory: the engine's own files (a window into the player
 	// program above all) cost a system call or two per field read.
@@ -113,6 +113,7 @@ bool CVornDeserializer::readHeader(c8* version)
 u16 CVornDeserializer::readChunkHeader()
 {
 	const long start = getPosition();
+	ChunkStart = start;
 	u8 tagBytes[2];
 	readRaw(tagBytes, sizeof(tagBytes));
 	const u16 tag = static_cast<u16>(tagBytes[0] | (tagBytes[1] << 8));
@@ -147,7 +148,10 @@ void CVornDeserializer::skipChunk()
 
 void CVornDeserializer::unreadChunkHeader()
 {
-	seekTo(getPosition() - ChunkHeaderSize);
+	// Back to where the header began, not six bytes back: a header cut short
+	// by the end of the file is shorter, and stepping back a full header would
+	// land inside the chunk before it and read that one again forever.
+	seekTo(ChunkStart);
 }
 
 bool CVornDeserializer::isAtEnd() const

@@ -179,6 +179,7 @@ private:
 	audrel::ISoundEngine* SoundEngine;
 	irr::s32 ChunkLength;
 	irr::s32 ChunkEnd;
+	long ChunkStart;
 	//! Not owned; outlives the reading.
 	const CVornTypeRegistry* Types = nullptr;
 	IVornFontSource* Fonts = nullptr;

@@ -255,6 +255,20 @@ TEST_F(DocumentLoadingTest, TruncatedDocumentsLoadWhatTheyCan)
 	}
 }
 
+// A scene chunk's header that ends the file leaves the scene's first read
+// with nothing; stepping back over that short read must not return to the
+// scene's header and read the same scene again without end.
+TEST_F(DocumentLoadingTest, ASceneHeaderThatEndsTheFileIsReadOnce)
+{
+	for (const s32 sceneLength : {0, 4, 1000, -83886079})
+	{
+		CByteBuilder bytes;
+		bytes.header("vorn", "0220").chunkHeader(1, 7).chunkHeader(2, sceneLength);
+		ASSERT_EQ(load(bytes.bytes()), CVornDocument::ELR_LOADED) << sceneLength;
+		EXPECT_EQ(Document->getSceneCount(), 1) << sceneLength;
+	}
+}
+
 TEST_F(DocumentLoadingTest, WritingWhatWasReadGivesTheSameBytesAgain)
 {
 	const Bytes original = F::document(1, F::settings("Round"),
