@@ -1,5 +1,5 @@
-#ifndef TANDRIL_TESTS_TOOLS_CNOFILES_H
-#define TANDRIL_TESTS_TOOLS_CNOFILES_H
+#ifndef TANDRIL_TESTS_SUPPORT_CNOFILES_H
+#define TANDRIL_TESTS_SUPPORT_CNOFILES_H
 
 #include "json/IAssetSource.h"
 
@@ -14,7 +14,8 @@ public:
 	{
 		throw tools::CJsonError(pointer, "no files here");
 	}
-	std::vector<irr::u8> embeddedFile(irr::s32, const std::string&, const tools::json&, const std::string& pointer) override
+	std::vector<irr::u8> embeddedFile(
+		irr::s32, const std::string&, const tools::json&, const std::string& pointer) override
 	{
 		throw tools::CJsonError(pointer, "no files here");
 	}
