@@ -1,6 +1,6 @@
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 
-#include "behaviours/CCountingAction.h"
+#include "support/CCountingAction.h"
 #include "actions/CTDActionHandler.h"
 #include "nodes/CVornCameraSceneNode.h"
 #include "nodes/CVornMeshSceneNode.h"
@@ -22,7 +22,8 @@ scene::IMesh* meshOf(const std::vector<core::vector3df>& corners, const std::vec
 {
 	scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
 	for (const core::vector3df& corner : corners)
-		buffer->Vertices.push_back(video::S3DVertex(corner, core::vector3df(0, 0, -1), video::SColor(0xFFFFFFFF), {0, 0}));
+		buffer->Vertices.push_back(
+			video::S3DVertex(corner, core::vector3df(0, 0, -1), video::SColor(0xFFFFFFFF), {0, 0}));
 	for (u16 index : indices)
 		buffer->Indices.push_back(index);
 	buffer->recalculateBoundingBox();
@@ -33,8 +34,8 @@ scene::IMesh* meshOf(const std::vector<core::vector3df>& corners, const std::vec
 	return mesh;
 }
 
-CVornMeshSceneNode* addMeshNode(scene::ISceneManager* manager, const char* name, scene::IMesh* mesh,
-	const core::vector3df& position)
+CVornMeshSceneNode* addMeshNode(
+	scene::ISceneManager* manager, const char* name, scene::IMesh* mesh, const core::vector3df& position)
 {
 	CVornMeshSceneNode* node = new CVornMeshSceneNode(mesh, manager->getRootSceneNode(), manager, -1, position);
 	mesh->drop();
@@ -74,8 +75,8 @@ CVornMeshSceneNode* CBehaviourTest::addCube(const char* name, const core::vector
 	return addMeshNode(Manager, name, mesh, position);
 }
 
-CVornMeshSceneNode* CBehaviourTest::addWall(const char* name, const core::vector3df& position, f32 size,
-	bool facingCamera)
+CVornMeshSceneNode* CBehaviourTest::addWall(
+	const char* name, const core::vector3df& position, f32 size, bool facingCamera)
 {
 	const f32 h = size / 2;
 	const std::vector<core::vector3df> corners = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}};

@@ -1,5 +1,5 @@
-#ifndef TANDRIL_TESTS_BEHAVIOURS_CBEHAVIOURTEST_H
-#define TANDRIL_TESTS_BEHAVIOURS_CBEHAVIOURTEST_H
+#ifndef TANDRIL_TESTS_SUPPORT_CBEHAVIOURTEST_H
+#define TANDRIL_TESTS_SUPPORT_CBEHAVIOURTEST_H
 
 #include "support/CNullDeviceTest.h"
 
@@ -69,8 +69,8 @@ protected:
 	//! A mesh node with a cube of the given edge at position, under the root.
 	CVornMeshSceneNode* addCube(const char* name, const irr::core::vector3df& position, irr::f32 size = 2.f);
 	//! A square of edge size facing -z (towards the camera), at position.
-	CVornMeshSceneNode* addWall(const char* name, const irr::core::vector3df& position, irr::f32 size,
-		bool facingCamera = true);
+	CVornMeshSceneNode* addWall(
+		const char* name, const irr::core::vector3df& position, irr::f32 size, bool facingCamera = true);
 	//! A right triangle filling the lower left half of a size-square facing -z.
 	CVornMeshSceneNode* addTriangle(const char* name, const irr::core::vector3df& position, irr::f32 size);
 

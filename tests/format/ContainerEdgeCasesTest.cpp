@@ -81,7 +81,8 @@ long position(CVornDeserializer& reader)
 
 std::function<void(SCaseContext&)> expectHeader(bool readable, const char* version, bool tooNew)
 {
-	return [=](SCaseContext& c) {
+	return [=](SCaseContext& c)
+	{
 		c8 read[4] = {'?', '?', '?', '?'};
 		ASSERT_EQ(c.Reader.readHeader(read), readable);
 		if (!readable)
@@ -99,7 +100,8 @@ std::function<void(SCaseContext&)> expectHeader(bool readable, const char* versi
 //! how many bytes were consumed.
 std::function<void(SCaseContext&)> expectString(const std::string& expected, long consumed)
 {
-	return [=](SCaseContext& c) {
+	return [=](SCaseContext& c)
+	{
 		core::stringc target = "old";
 		c.Reader.readString(target);
 		EXPECT_EQ(std::string(target.c_str(), target.size()), expected);
@@ -109,7 +111,8 @@ std::function<void(SCaseContext&)> expectString(const std::string& expected, lon
 
 std::function<void(SCaseContext&)> expectFilePath(const std::string& expected)
 {
-	return [=](SCaseContext& c) {
+	return [=](SCaseContext& c)
+	{
 		core::stringc target = "old";
 		c.Reader.readFilePath(target);
 		EXPECT_STREQ(target.c_str(), expected.c_str());
@@ -168,17 +171,18 @@ const std::vector<SContainerCase>& containerCases()
 		{"StringAboveLengthBound", CByteBuilder().s32(104857601).text("abc").bytes(), "archive",
 			expectString("old", 4)},
 		{"StringNegativeLength", CByteBuilder().s32(-1).text("abc").bytes(), "archive", expectString("old", 4)},
-		{"StringNoMemory", CByteBuilder().s32(3).text("abc").bytes(), "archive", expectString("old", 4), nullptr,
-			true},
+		{"StringNoMemory", CByteBuilder().s32(3).text("abc").bytes(), "archive", expectString("old", 4), nullptr, true},
 
 		// Primitive encodings.
 		{"BoolTwoIsTrue", CByteBuilder().u8(2).u8(0).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_TRUE(c.Reader.readBool());
 				EXPECT_FALSE(c.Reader.readBool());
 			}},
 		{"QuaternionWFirstIdentity", CByteBuilder().f32(1).f32(0).f32(0).f32(0).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				const core::quaternion q = c.Reader.readQuaternion();
 				EXPECT_EQ(q.W, 1.0f);
 				EXPECT_EQ(q.X, 0.0f);
@@ -188,19 +192,48 @@ const std::vector<SContainerCase>& containerCases()
 			}},
 		{"EveryEncodingInOrder",
 			CByteBuilder()
-				.u8(0xFE).u8(0xFF).u8(0xFF).u8(0xFF) // int32 -2
+				.u8(0xFE)
+				.u8(0xFF)
+				.u8(0xFF)
+				.u8(0xFF) // int32 -2
 				.f32(1.5f)
 				.u8(200)
-				.f32(1).f32(2)
-				.f32(3).f32(4).f32(5)
-				.f32(-1).f32(-2).f32(-3).f32(6).f32(7).f32(8)
-				.f32(0).f32(1).f32(2).f32(3).f32(4).f32(5).f32(6).f32(7)
-				.f32(8).f32(9).f32(10).f32(11).f32(12).f32(13).f32(14).f32(15)
-				.f32(0.25f).f32(0.5f).f32(0.75f).f32(1.0f)
+				.f32(1)
+				.f32(2)
+				.f32(3)
+				.f32(4)
+				.f32(5)
+				.f32(-1)
+				.f32(-2)
+				.f32(-3)
+				.f32(6)
+				.f32(7)
+				.f32(8)
+				.f32(0)
+				.f32(1)
+				.f32(2)
+				.f32(3)
+				.f32(4)
+				.f32(5)
+				.f32(6)
+				.f32(7)
+				.f32(8)
+				.f32(9)
+				.f32(10)
+				.f32(11)
+				.f32(12)
+				.f32(13)
+				.f32(14)
+				.f32(15)
+				.f32(0.25f)
+				.f32(0.5f)
+				.f32(0.75f)
+				.f32(1.0f)
 				.text("raw!")
 				.bytes(),
 			"archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_EQ(c.Reader.readInt(), -2);
 				EXPECT_EQ(c.Reader.readFloat(), 1.5f);
 				EXPECT_EQ(c.Reader.readByte(), 200);
@@ -239,26 +272,30 @@ const std::vector<SContainerCase>& containerCases()
 
 		// Texture references.
 		{"TextureRegisteredFound", stringBytes("#embedded"), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				video::ITexture* texture = c.Reader.readTextureReference();
 				ASSERT_NE(texture, nullptr);
 				EXPECT_EQ(texture, c.Device->getVideoDriver()->findTexture("#embedded"));
 			},
-			[](IrrlichtDevice* device, const std::string&) {
+			[](IrrlichtDevice* device, const std::string&)
+			{
 				video::IVideoDriver* driver = device->getVideoDriver();
 				video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
 				driver->addTexture("#embedded", image);
 				image->drop();
 			}},
 		{"TextureLoadedBesideDocument", stringBytes("wall.bmp"), "$DIR/demo.vorn",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				const io::path resolved = (c.Directory + "/wall.bmp").c_str();
 				ASSERT_EQ(c.Device->getVideoDriver()->findTexture(resolved), nullptr);
 				video::ITexture* texture = c.Reader.readTextureReference();
 				ASSERT_NE(texture, nullptr);
 				EXPECT_EQ(c.Device->getVideoDriver()->findTexture(resolved), texture);
 			},
-			[](IrrlichtDevice* device, const std::string& directory) { writeTexture(device, directory + "/wall.bmp"); }},
+			[](IrrlichtDevice* device, const std::string& directory)
+			{ writeTexture(device, directory + "/wall.bmp"); }},
 		{"TextureEmptyIsNone", stringBytes(""), "archive",
 			[](SCaseContext& c) { EXPECT_EQ(c.Reader.readTextureReference(), nullptr); }},
 		{"TextureMissingFileIsNone", stringBytes("missing.png"), "$DIR/demo.vorn",
@@ -266,7 +303,8 @@ const std::vector<SContainerCase>& containerCases()
 
 		// Mesh references.
 		{"MeshFoundIgnoringCase", stringBytes("#Box.OBJ"), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				scene::IAnimatedMesh* mesh = tandril::CVornMeshReader::readMeshReference(&c.Reader);
 				ASSERT_NE(mesh, nullptr);
 				EXPECT_EQ(mesh, c.Device->getSceneManager()->getMeshCache()->getMeshByIndex(0));
@@ -275,24 +313,27 @@ const std::vector<SContainerCase>& containerCases()
 		{"MeshEmptyIsNone", stringBytes(""), "archive",
 			[](SCaseContext& c) { EXPECT_EQ(tandril::CVornMeshReader::readMeshReference(&c.Reader), nullptr); }},
 		{"MeshNeverLoadedFromDisk", stringBytes("cube.obj"), "$DIR/demo.vorn",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_EQ(tandril::CVornMeshReader::readMeshReference(&c.Reader), nullptr);
 				EXPECT_EQ(c.Device->getSceneManager()->getMeshCache()->getMeshCount(), 0u);
 			},
-			[](IrrlichtDevice*, const std::string& directory) {
-				std::ofstream(directory + "/cube.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
-			}},
+			[](IrrlichtDevice*, const std::string& directory)
+			{ std::ofstream(directory + "/cube.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"; }},
 
 		// Chunk framing and the reading loop.
 		{"UnknownTagSkippedInsideKnownChunk",
 			CByteBuilder()
 				.chunkHeader(1, 6 + 5 + 6 + 4)
-				.chunkHeader(9999, 5).text("junk!")
-				.chunkHeader(1004, 4).s32(3)
+				.chunkHeader(9999, 5)
+				.text("junk!")
+				.chunkHeader(1004, 4)
+				.s32(3)
 				.chunkHeader(28, 0)
 				.bytes(),
 			"archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				ASSERT_EQ(c.Reader.readChunkHeader(), 1);
 				const s32 end = c.Reader.getChunkEnd();
 				EXPECT_EQ(end, 27);
@@ -313,7 +354,8 @@ const std::vector<SContainerCase>& containerCases()
 				EXPECT_EQ(c.Reader.readChunkHeader(), 28) << "the next sibling follows the parent's end";
 			}},
 		{"UnreadAndRewind", CByteBuilder().chunkHeader(26, 2).u8(7).u8(8).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				ASSERT_EQ(c.Reader.readChunkHeader(), 26);
 				c.Reader.unreadChunkHeader();
 				EXPECT_EQ(position(c.Reader), 0);
@@ -325,23 +367,26 @@ const std::vector<SContainerCase>& containerCases()
 				EXPECT_FALSE(c.Reader.isAtEnd());
 			}},
 		{"ChunkReachingPastFileEndSkipsToEnd", CByteBuilder().chunkHeader(9999, 1000).text("abc").bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				c.Reader.readChunkHeader();
 				EXPECT_EQ(c.Reader.getChunkEnd(), 1006);
 				c.Reader.skipChunk();
 				EXPECT_TRUE(c.Reader.isAtEnd());
 			}},
 		// A negative length must not send the loop back to the same header.
-		{"NegativeChunkLengthCountsAsEmpty",
-			CByteBuilder().chunkHeader(9999, -6).chunkHeader(9998, 0).bytes(), "archive",
-			[](SCaseContext& c) {
+		{"NegativeChunkLengthCountsAsEmpty", CByteBuilder().chunkHeader(9999, -6).chunkHeader(9998, 0).bytes(),
+			"archive",
+			[](SCaseContext& c)
+			{
 				EXPECT_EQ(c.Reader.readChunkHeader(), 9999);
 				c.Reader.skipChunk();
 				EXPECT_EQ(position(c.Reader), 6);
 				EXPECT_EQ(c.Reader.readChunkHeader(), 9998);
 			}},
 		{"HugeChunkLengthDoesNotWrap", CByteBuilder().u8(0).chunkHeader(9999, 0x7FFFFFFF).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				c.Reader.readByte();
 				c.Reader.readChunkHeader();
 				EXPECT_EQ(c.Reader.getChunkEnd(), 0x7FFFFFFF);
@@ -349,7 +394,8 @@ const std::vector<SContainerCase>& containerCases()
 
 		// Reads past the end of the file.
 		{"ReadsPastEndYieldZeros", CByteBuilder().u8(0x01).u8(0x02).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_EQ(c.Reader.readInt(), 0x0201);
 				EXPECT_TRUE(c.Reader.isAtEnd());
 				EXPECT_EQ(c.Reader.readFloat(), 0.0f);
@@ -360,7 +406,8 @@ const std::vector<SContainerCase>& containerCases()
 				EXPECT_TRUE(c.Reader.isAtEnd());
 			}},
 		{"RawBytesPastEndZeroFilled", CByteBuilder().u8(0x11).u8(0x22).u8(0x33).bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				u8 buffer[10];
 				std::memset(buffer, 0xAA, sizeof(buffer));
 				c.Reader.readBytes(buffer, 8);
@@ -368,7 +415,8 @@ const std::vector<SContainerCase>& containerCases()
 				EXPECT_EQ(std::memcmp(buffer, expected, sizeof(buffer)), 0);
 			}},
 		{"WindowEndsTheFile", CByteBuilder().text("PLAY").u8(0x05).u8(0x06).text("TRAILER").bytes(), "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_EQ(c.Reader.getFile()->getSize(), 2);
 				EXPECT_EQ(c.Reader.readInt(), 0x0605) << "bytes after the window read as zeros";
 				EXPECT_TRUE(c.Reader.isAtEnd());
@@ -377,7 +425,8 @@ const std::vector<SContainerCase>& containerCases()
 			},
 			nullptr, false, 4, 2},
 		{"EmptyFile", {}, "archive",
-			[](SCaseContext& c) {
+			[](SCaseContext& c)
+			{
 				EXPECT_TRUE(c.Reader.isAtEnd());
 				c8 version[4] = {'x', 'x', 'x', 'x'};
 				EXPECT_FALSE(c.Reader.readHeader(version));
@@ -414,8 +463,8 @@ TEST_P(ContainerEdgeCasesTest, Reads)
 	if (testCase.WindowSize > 0)
 	{
 		io::IReadFile* whole = file;
-		file = Device->getFileSystem()->createLimitReadFile(fileName.c_str(), whole, testCase.WindowStart,
-			testCase.WindowSize);
+		file = Device->getFileSystem()->createLimitReadFile(
+			fileName.c_str(), whole, testCase.WindowStart, testCase.WindowSize);
 		whole->drop();
 		ASSERT_NE(file, nullptr);
 	}

@@ -24,8 +24,8 @@ using AI = CVornAnimatorGameAI;
 
 //! A shoot action's record (chunk 30: type, payload); with a shoot-from node
 //! when fromId is not -1.
-CByteBuilder shootAction(s32 bullet, s32 damage, f32 speed, s32 bulletId, f32 range, s32 fromId = -1,
-	bool toCamera = false)
+CByteBuilder shootAction(
+	s32 bullet, s32 damage, f32 speed, s32 bulletId, f32 range, s32 fromId = -1, bool toCamera = false)
 {
 	CByteBuilder b;
 	b.s32(13).s32(bullet).s32(damage).f32(speed).s32(bulletId).f32(range);
@@ -45,18 +45,19 @@ CByteBuilder aiPayload(const CByteBuilder& attackList)
 	b.s32(1).f32(75.f).f32(300.f).u8(1).s32(60).string("orc ").string(" player").f32(40.f).s32(250);
 	vector3(b, 0.f, 90.f, 0.f);
 	b.string("idle").string("run").string("death").string("shoot");
-	b.s32(0);                                // reserved
-	b.s32(1).append(attackList.bytes());     // ActionOnAttack
-	b.s32(0);                                // ActionOnActivate
-	b.s32(1).append(chunk(29, {}).bytes());  // ActionOnHit, empty
-	b.s32(0);                                // ActionOnDie
+	b.s32(0);                               // reserved
+	b.s32(1).append(attackList.bytes());    // ActionOnAttack
+	b.s32(0);                               // ActionOnActivate
+	b.s32(1).append(chunk(29, {}).bytes()); // ActionOnHit, empty
+	b.s32(0);                               // ActionOnDie
 	return b;
 }
 
 class GameRecordTest : public CNullDeviceTest
 {
 protected:
-	template <class T> void read(T& record, const CByteBuilder& bytes)
+	template <class T>
+	void read(T& record, const CByteBuilder& bytes)
 	{
 		io::IReadFile* file = createReadFile(bytes.bytes());
 		CVornDeserializer reader(file, Device, nullptr);
@@ -66,7 +67,8 @@ protected:
 		EXPECT_TRUE(reader.isAtEnd());
 	}
 
-	template <class T> std::vector<u8> written(const T& record)
+	template <class T>
+	std::vector<u8> written(const T& record)
 	{
 		CVornSerializer writer;
 		record.writeContent(&writer);

@@ -24,8 +24,14 @@ using Bytes = std::vector<std::uint8_t>;
 namespace
 {
 
-Bytes be32(u32 v) { return {u8(v >> 24), u8(v >> 16), u8(v >> 8), u8(v)}; }
-Bytes be16(u32 v) { return {u8(v >> 8), u8(v)}; }
+Bytes be32(u32 v)
+{
+	return {u8(v >> 24), u8(v >> 16), u8(v >> 8), u8(v)};
+}
+Bytes be16(u32 v)
+{
+	return {u8(v >> 8), u8(v)};
+}
 
 Bytes join(std::initializer_list<Bytes> parts)
 {
@@ -105,8 +111,8 @@ TEST_F(ImageIdentifyTest, FormatsBySignatureAndTgaByName)
 	EXPECT_EQ(identify(jpegHeader(4, 4), "a.wal"), CImageHeaderCheck::EIF_JPEG);
 	EXPECT_EQ(identify(bmp(1, 1, 24, 0, Bytes(4, 0)), "a"), CImageHeaderCheck::EIF_BMP);
 	EXPECT_EQ(identify(tga(2, 1, 1, 24, 0, Bytes(3, 0)), "A.TGA"), CImageHeaderCheck::EIF_TGA);
-	EXPECT_EQ(identify(join({tga(2, 1, 1, 24, 0, Bytes(3, 0)), Bytes(8, 0), {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I',
-								 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0}}),
+	EXPECT_EQ(identify(join({tga(2, 1, 1, 24, 0, Bytes(3, 0)), Bytes(8, 0),
+						   {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0}}),
 				  "noextension"),
 		CImageHeaderCheck::EIF_TGA);
 	// Formats the engine decodes without checking (Quake textures, PCX, PSD...) are not taken.
@@ -129,7 +135,14 @@ TEST_F(ImageIdentifyTest, PngAndJpegSizesWithinTheLimits)
 		{"png too wide", pngHeader(100000, 2), CImageHeaderCheck::EIF_PNG, false},
 		{"png too many pixels", pngHeader(16384, 16384), CImageHeaderCheck::EIF_PNG, false},
 		{"png of zero height", pngHeader(16, 0), CImageHeaderCheck::EIF_PNG, false},
-		{"png cut short", [] { Bytes b = pngHeader(4, 4); b.resize(12); return b; }(), CImageHeaderCheck::EIF_PNG, false},
+		{"png cut short",
+			[]
+			{
+				Bytes b = pngHeader(4, 4);
+				b.resize(12);
+				return b;
+			}(),
+			CImageHeaderCheck::EIF_PNG, false},
 		{"jpeg", jpegHeader(640, 480), CImageHeaderCheck::EIF_JPEG, true},
 		{"jpeg huge", jpegHeader(65500, 65500), CImageHeaderCheck::EIF_JPEG, false},
 		{"jpeg without a frame", jpegHeader(1, 1, false), CImageHeaderCheck::EIF_JPEG, false},

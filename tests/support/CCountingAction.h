@@ -1,8 +1,8 @@
-#ifndef TANDRIL_TESTS_BEHAVIOURS_CCOUNTINGACTION_H
-#define TANDRIL_TESTS_BEHAVIOURS_CCOUNTINGACTION_H
+#ifndef TANDRIL_TESTS_SUPPORT_CCOUNTINGACTION_H
+#define TANDRIL_TESTS_SUPPORT_CCOUNTINGACTION_H
 
 #include "actions/ITDAction.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 
 #include <ISceneManager.h>
 #include <ISceneNode.h>

@@ -1,8 +1,8 @@
 // The game-AI behaviour: its state machine on a manual clock, target search,
 // line of sight, patrol, damage and death.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
-#include "behaviours/CCountingAction.h"
+#include "support/CBehaviourTest.h"
+#include "support/CCountingAction.h"
 #include "games/CTDActionShoot.h"
 #include "games/CVornAnimatorGameAI.h"
 #include "nodes/CVornAnimatedMeshSceneNode.h"
@@ -87,8 +87,8 @@ protected:
 		mesh->addPositionKey(joint)->frame = 0.f;
 		mesh->addPositionKey(joint)->frame = 100.f;
 		scene::SSkinMeshBuffer* buffer = mesh->addMeshBuffer();
-		for (const core::vector3df& corner : {core::vector3df(-1, 0, -1), core::vector3df(1, 2, 1),
-											   core::vector3df(0, 2, 0)})
+		for (const core::vector3df& corner :
+			{core::vector3df(-1, 0, -1), core::vector3df(1, 2, 1), core::vector3df(0, 2, 0)})
 			buffer->Vertices_Standard.push_back(video::S3DVertex(corner, core::vector3df(0, 1, 0), 0xFFFFFFFF, {}));
 		for (u16 index : {0, 1, 2})
 			buffer->Indices.push_back(index);
@@ -98,8 +98,8 @@ protected:
 		mesh->addAnimationRange({"Walk", 10.f, 30.f, 0.f});
 		mesh->addAnimationRange({"Attack", 40.f, 60.f, 0.025f});
 		mesh->addAnimationRange({"Die", 70.f, 90.f, 0.f});
-		CVornAnimatedMeshSceneNode* node =
-			new CVornAnimatedMeshSceneNode(mesh, Manager->getRootSceneNode(), Manager, -1, Device->getTimer(), position);
+		CVornAnimatedMeshSceneNode* node = new CVornAnimatedMeshSceneNode(
+			mesh, Manager->getRootSceneNode(), Manager, -1, Device->getTimer(), position);
 		mesh->drop();
 		node->setName(name);
 		node->updateAbsolutePosition();
@@ -122,7 +122,7 @@ TEST_F(GameAIBehaviourTest, TheFirstPassAnswersEachSituationWithItsState)
 	{
 		const char* Name;
 		f32 TargetZ; // the enemy stands at the origin, the target on the -z axis
-		bool Wall;	 // a wall facing the target halfway between them
+		bool Wall;   // a wall facing the target halfway between them
 		s32 TargetHealth;
 		const char* TargetTags;
 		bool InvisibleParent;
@@ -278,8 +278,7 @@ TEST_F(GameAIBehaviourTest, PatrolPicksPointsAroundTheCentreOnlyInPatrolMode)
 		bool Patrols;
 	};
 	const SCase cases[] = {{AI::EM_RANDOMLY_PATROL, 200, 50, true}, {AI::EM_RANDOMLY_PATROL, 0, 50, true},
-		{AI::EM_RANDOMLY_PATROL, 200, 0, true}, {AI::EM_STAND_STILL, 200, 50, false},
-		{AI::EM_PLAYER, 200, 50, false}};
+		{AI::EM_RANDOMLY_PATROL, 200, 0, true}, {AI::EM_STAND_STILL, 200, 50, false}, {AI::EM_PLAYER, 200, 50, false}};
 	for (const SCase& c : cases)
 	{
 		SCOPED_TRACE(c.Mode * 1000 + c.Speed);
@@ -562,7 +561,8 @@ TEST_F(GameAIBehaviourTest, ADeathListThatRemovesTheNodeEndsThePassSafely)
 	SActionLog attacks;
 	list = new CTDActionHandler(nullptr, nullptr);
 	scene::ISceneManager* manager = Manager;
-	remover = new CCountingAction(attacks, [manager](scene::ISceneNode* current) { manager->addToDeletionQueue(current); });
+	remover =
+		new CCountingAction(attacks, [manager](scene::ISceneNode* current) { manager->addToDeletionQueue(current); });
 	list->addAction(remover);
 	remover->drop();
 	attacker->getActionOnAttack().set(list);

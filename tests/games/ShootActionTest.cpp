@@ -1,7 +1,7 @@
 // The shoot action: the shot line from the camera, a chosen node or an
 // attacking actor, direct hits, and bullet clones with their hit test.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
 #include "games/CTDActionShoot.h"
 #include "games/CVornAnimatorGameAI.h"
@@ -136,7 +136,7 @@ TEST_F(ShootActionTest, AChosenNodeShootsAlongItsTurnedAxisOrAtTheCameraTarget)
 {
 	scene::ISceneNode* gun = addCube("gun", {-30, 0, 10});
 	gun->setID(50);
-	AI* ahead = actor("ahead", {0, 0, 10});  // on the gun's +x axis
+	AI* ahead = actor("ahead", {0, 0, 10});    // on the gun's +x axis
 	AI* above = actor("above", {-30, 20, 10}); // on the axis turned by 90 degrees about z
 	CTDActionShoot shoot;
 	shoot.setShootFromNodeId(50);

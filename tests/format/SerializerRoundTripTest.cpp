@@ -136,15 +136,21 @@ TEST_F(SerializerRoundTripTest, BytesMatchHandAssembledLayout)
 	ASSERT_FALSE(writer.hasFailed());
 
 	const std::vector<u8> expected = CByteBuilder()
-		.header("vorn", "0220")
-		.chunkHeader(2, 4 + 6 + 8 + 4 + 1 + 16)
-		.s32(1)
-		.chunkHeader(26, 8 + 4)
-		.string("Hall")
-		.u8(0x30).u8(0x20).u8(0x10).u8(0xFF)
-		.u8(1)
-		.f32(1).f32(0).f32(0).f32(0)
-		.bytes();
+										 .header("vorn", "0220")
+										 .chunkHeader(2, 4 + 6 + 8 + 4 + 1 + 16)
+										 .s32(1)
+										 .chunkHeader(26, 8 + 4)
+										 .string("Hall")
+										 .u8(0x30)
+										 .u8(0x20)
+										 .u8(0x10)
+										 .u8(0xFF)
+										 .u8(1)
+										 .f32(1)
+										 .f32(0)
+										 .f32(0)
+										 .f32(0)
+										 .bytes();
 	EXPECT_EQ(writer.getBuffer(), expected);
 }
 
@@ -190,10 +196,31 @@ TEST_P(SerializerFailureTest, ReportsFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SerializerFailureTest,
-	::testing::Values(
-		SWriterFailureCase{"Balanced", [](CVornSerializer& w) { w.beginChunk(1); w.beginChunk(2); w.endChunk(); w.endChunk(); }, false},
-		SWriterFailureCase{"ChunkLeftOpen", [](CVornSerializer& w) { w.beginChunk(1); w.beginChunk(2); w.endChunk(); }, true},
-		SWriterFailureCase{"EndWithoutBegin", [](CVornSerializer& w) { w.beginChunk(1); w.endChunk(); w.endChunk(); }, true},
+	::testing::Values(SWriterFailureCase{"Balanced",
+						  [](CVornSerializer& w)
+						  {
+							  w.beginChunk(1);
+							  w.beginChunk(2);
+							  w.endChunk();
+							  w.endChunk();
+						  },
+						  false},
+		SWriterFailureCase{"ChunkLeftOpen",
+			[](CVornSerializer& w)
+			{
+				w.beginChunk(1);
+				w.beginChunk(2);
+				w.endChunk();
+			},
+			true},
+		SWriterFailureCase{"EndWithoutBegin",
+			[](CVornSerializer& w)
+			{
+				w.beginChunk(1);
+				w.endChunk();
+				w.endChunk();
+			},
+			true},
 		SWriterFailureCase{"StringAtReaderBound",
 			[](CVornSerializer& w) { w.writeString(core::stringc(std::string(104857600, 'x').c_str())); }, false},
 		SWriterFailureCase{"StringTheReaderRefuses",
