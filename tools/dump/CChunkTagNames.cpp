@@ -1,10 +1,10 @@
-#include "format/CChunkTagNames.h"
+#include "dump/CChunkTagNames.h"
 
 #include "format/EVornChunkTag.h"
 
 using namespace irr;
 
-namespace tandril
+namespace tandril::tools
 {
 
 namespace
@@ -86,4 +86,4 @@ const c8* CChunkTagNames::getName(E_CHUNK_CONTEXT context, u16 tag)
 	return 0;
 }
 
-} // namespace tandril
+} // namespace tandril::tools

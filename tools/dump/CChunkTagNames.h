@@ -1,9 +1,9 @@
-#ifndef TANDRIL_FORMAT_CCHUNKTAGNAMES_H
-#define TANDRIL_FORMAT_CCHUNKTAGNAMES_H
+#ifndef TANDRIL_TOOLS_CCHUNKTAGNAMES_H
+#define TANDRIL_TOOLS_CCHUNKTAGNAMES_H
 
 #include <irrTypes.h>
 
-namespace tandril
+namespace tandril::tools
 {
 
 //! The chunk whose children are being named: a tag means something only
@@ -35,6 +35,6 @@ public:
 	static const irr::c8* getName(E_CHUNK_CONTEXT context, irr::u16 tag);
 };
 
-} // namespace tandril
+} // namespace tandril::tools
 
 #endif
