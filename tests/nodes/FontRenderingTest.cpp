@@ -1,7 +1,7 @@
 // Text drawn with the font manager's fonts on Burning's Video, under a
 // private X server: its pixels lie where the font says and nowhere else.
 #include "nodes/CVornFontManager.h"
-#include "support/CXvfbDevice.h"
+#include "support/CXvfbDeviceTest.h"
 
 #include <irrlicht.h>
 
@@ -11,31 +11,19 @@
 
 using namespace irr;
 using tandril::CVornFontManager;
-using tandril::test::CXvfbDevice;
+using tandril::test::CXvfbDeviceTest;
 
 namespace
 {
 
-class FontRenderingTest : public ::testing::Test
+class FontRenderingTest : public CXvfbDeviceTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		Xvfb = new CXvfbDevice();
-		Device = Xvfb->device();
-	}
-
-	static void TearDownTestSuite()
-	{
-		delete Xvfb;
-		Xvfb = nullptr;
-		Device = nullptr;
-	}
-
 	void SetUp() override
 	{
-		ASSERT_TRUE(Xvfb->isRunning());
-		ASSERT_NE(Device, nullptr);
+		CXvfbDeviceTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		Manager = new CVornFontManager(Device->getVideoDriver(), Device->getGUIEnvironment());
 	}
 
@@ -86,13 +74,8 @@ protected:
 		return ink;
 	}
 
-	static CXvfbDevice* Xvfb;
-	static IrrlichtDevice* Device;
 	CVornFontManager* Manager = nullptr;
 };
-
-CXvfbDevice* FontRenderingTest::Xvfb = nullptr;
-IrrlichtDevice* FontRenderingTest::Device = nullptr;
 
 TEST_F(FontRenderingTest, CentredTextFallsInsideItsRectangleOnly)
 {

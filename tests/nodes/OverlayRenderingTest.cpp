@@ -2,7 +2,7 @@
 // the text and the hover picture land in the overlay's rectangle only.
 #include "nodes/CVorn2DOverlayNode.h"
 #include "scene/CVornSceneManagerExtension.h"
-#include "support/CXvfbDevice.h"
+#include "support/CXvfbDeviceTest.h"
 
 #include <irrlicht.h>
 
@@ -13,7 +13,7 @@
 using namespace irr;
 using tandril::CVorn2DOverlayNode;
 using tandril::CVornSceneManagerExtension;
-using tandril::test::CXvfbDevice;
+using tandril::test::CXvfbDeviceTest;
 
 namespace
 {
@@ -39,26 +39,14 @@ private:
 	core::position2di Position{-100, -100};
 };
 
-class OverlayRenderingTest : public ::testing::Test
+class OverlayRenderingTest : public CXvfbDeviceTest
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		Xvfb = new CXvfbDevice();
-		Device = Xvfb->device();
-	}
-
-	static void TearDownTestSuite()
-	{
-		delete Xvfb;
-		Xvfb = nullptr;
-		Device = nullptr;
-	}
-
 	void SetUp() override
 	{
-		ASSERT_TRUE(Xvfb->isRunning());
-		ASSERT_NE(Device, nullptr);
+		CXvfbDeviceTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		Cursor = new CFixedCursor();
 		Node = new CVorn2DOverlayNode(Device->getSceneManager()->getRootSceneNode(), Device->getSceneManager(), 1,
 			Device->getGUIEnvironment(), Cursor);
@@ -98,14 +86,9 @@ protected:
 		return texture;
 	}
 
-	static CXvfbDevice* Xvfb;
-	static IrrlichtDevice* Device;
 	CFixedCursor* Cursor = nullptr;
 	CVorn2DOverlayNode* Node = nullptr;
 };
-
-CXvfbDevice* OverlayRenderingTest::Xvfb = nullptr;
-IrrlichtDevice* OverlayRenderingTest::Device = nullptr;
 
 bool isColour(video::SColor c, u32 r, u32 g, u32 b)
 {
