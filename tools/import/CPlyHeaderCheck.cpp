@@ -1,4 +1,4 @@
-#include "json/CPlyHeaderCheck.h"
+#include "import/CPlyHeaderCheck.h"
 
 #include <fstream>
 #include <sstream>
@@ -124,8 +124,8 @@ bool CPlyHeaderCheck::checkText(const std::string& bytes, unsigned long long fil
 	}
 	if (!ended)
 	{
-		error = "has a PLY header that is cut short (no end_header line within " + std::to_string(MaxHeaderSize)
-			+ " bytes)";
+		error = "has a PLY header that is cut short (no end_header line within " + std::to_string(MaxHeaderSize) +
+			" bytes)";
 		return false;
 	}
 	const unsigned long long body = fileSize - at;
@@ -134,8 +134,8 @@ bool CPlyHeaderCheck::checkText(const std::string& bytes, unsigned long long fil
 	{
 		if (element.MinimumSize > 0 && element.Count > body / element.MinimumSize)
 		{
-			error = "claims " + std::to_string(element.Count) + " PLY " + element.Name
-				+ " records, more than its " + std::to_string(body) + " bytes after the header can hold";
+			error = "claims " + std::to_string(element.Count) + " PLY " + element.Name + " records, more than its " +
+				std::to_string(body) + " bytes after the header can hold";
 			return false;
 		}
 		needed += element.Count * element.MinimumSize;

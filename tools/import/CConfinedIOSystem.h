@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CCONFINEDIOSYSTEM_H
 #define TANDRIL_TOOLS_CCONFINEDIOSYSTEM_H
 
-#include "json/CAssetFolder.h"
+#include "import/CAssetFolder.h"
 
 #include <assimp/DefaultIOSystem.h>
 

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CASSIMPMESHIMPORT_H
 #define TANDRIL_TOOLS_CASSIMPMESHIMPORT_H
 
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 
 #include <memory>
 #include <set>

@@ -1,4 +1,4 @@
-#include "json/CAssetFolder.h"
+#include "import/CAssetFolder.h"
 
 #include "common/CFolderPath.h"
 
@@ -56,8 +56,8 @@ bool CAssetFolder::refuse(const std::string& path, const char* why) const
 		std::string reference = path;
 		if (!Folder.empty() && reference.compare(0, Folder.size(), Folder) == 0)
 			reference.erase(0, Folder.size());
-		Refusal = "refers to \"" + shown(reference) + "\", which " + why
-			+ " (an asset may refer only to regular files in its own folder)";
+		Refusal = "refers to \"" + shown(reference) + "\", which " + why +
+			" (an asset may refer only to regular files in its own folder)";
 	}
 	return false;
 }
@@ -67,8 +67,8 @@ bool CAssetFolder::allows(const std::string& path) const
 	if (path.empty())
 		return false;
 	// An absolute reference joined to the folder follows its separator.
-	if (!Folder.empty() && path.size() > Folder.size() && path.compare(0, Folder.size(), Folder) == 0
-		&& path[Folder.size()] == '/')
+	if (!Folder.empty() && path.size() > Folder.size() && path.compare(0, Folder.size(), Folder) == 0 &&
+		path[Folder.size()] == '/')
 		return refuse(path, "is an absolute path");
 	if (!CFolderPath::isWithin(CFolderPath::lexicallyAbsolute(path), AbsoluteFolder))
 		return refuse(path, "leads out of its folder");

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CCONFINEDARCHIVE_H
 #define TANDRIL_TOOLS_CCONFINEDARCHIVE_H
 
-#include "json/CAssetFolder.h"
+#include "import/CAssetFolder.h"
 
 #include <IFileArchive.h>
 #include <IFileSystem.h>

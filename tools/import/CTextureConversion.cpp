@@ -1,7 +1,7 @@
-#include "json/CTextureConversion.h"
+#include "import/CTextureConversion.h"
 
 #include "format/CMemoryReadFile.h"
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 #include "scene/CReferenceHolder.h"
 
 #include <irrlicht.h>

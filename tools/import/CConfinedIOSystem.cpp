@@ -1,4 +1,4 @@
-#include "json/CConfinedIOSystem.h"
+#include "import/CConfinedIOSystem.h"
 
 #include <assimp/DefaultIOStream.h>
 
@@ -23,10 +23,7 @@ public:
 
 } // namespace
 
-CConfinedIOSystem::CConfinedIOSystem(const std::string& asset)
-	: Folder(asset)
-{
-}
+CConfinedIOSystem::CConfinedIOSystem(const std::string& asset) : Folder(asset) {}
 
 bool CConfinedIOSystem::Exists(const char* file) const
 {

@@ -1,8 +1,8 @@
-#include "json/CAssimpMeshImport.h"
+#include "import/CAssimpMeshImport.h"
 
 #include "format/CVornSerializer.h"
-#include "json/CConfinedIOSystem.h"
-#include "json/CPlyHeaderCheck.h"
+#include "import/CConfinedIOSystem.h"
+#include "import/CPlyHeaderCheck.h"
 #include "scene/CReferenceHolder.h"
 #include "scene/CVornMeshWriter.h"
 #include "scene/CVornSkinnedMesh.h"
@@ -37,8 +37,8 @@ bool checkTextures(const aiScene* scene, const CAssetFolder& folder)
 			for (unsigned t = 0; t < count; ++t)
 			{
 				aiString texture;
-				if (scene->mMaterials[m]->GetTexture(kind, t, &texture) == AI_SUCCESS
-					&& !folder.allowsReference(texture.C_Str()))
+				if (scene->mMaterials[m]->GetTexture(kind, t, &texture) == AI_SUCCESS &&
+					!folder.allowsReference(texture.C_Str()))
 					return false;
 			}
 		}
@@ -49,9 +49,9 @@ bool checkTextures(const aiScene* scene, const CAssetFolder& folder)
 //! recursively.
 constexpr unsigned MaxNodeDepth = 256;
 
-constexpr unsigned CommonFlags = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_SortByPType
-	| aiProcess_JoinIdenticalVertices | aiProcess_SplitLargeMeshes | aiProcess_GenNormals | aiProcess_FlipUVs
-	| aiProcess_FindInvalidData;
+constexpr unsigned CommonFlags = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_SortByPType |
+	aiProcess_JoinIdenticalVertices | aiProcess_SplitLargeMeshes | aiProcess_GenNormals | aiProcess_FlipUVs |
+	aiProcess_FindInvalidData;
 
 bool finite(float value)
 {
@@ -138,8 +138,8 @@ bool checkCounts(const aiScene* scene, std::string& error)
 	}
 	if (scene->mNumMeshes > CAssimpMeshImport::MaxMeshes)
 	{
-		error = "holds " + std::to_string(scene->mNumMeshes) + " meshes, more than the "
-			+ std::to_string(CAssimpMeshImport::MaxMeshes) + " an import takes";
+		error = "holds " + std::to_string(scene->mNumMeshes) + " meshes, more than the " +
+			std::to_string(CAssimpMeshImport::MaxMeshes) + " an import takes";
 		return false;
 	}
 	unsigned long long vertices = 0, faces = 0, weights = 0, bones = 0, keys = 0;
@@ -148,7 +148,8 @@ bool checkCounts(const aiScene* scene, std::string& error)
 		const aiMesh* mesh = scene->mMeshes[m];
 		if (mesh->mNumVertices > CAssimpMeshImport::MaxVerticesPerBuffer)
 		{
-			error = "mesh " + std::to_string(m) + " has more than 65536 vertices, which a document cannot hold; split the mesh";
+			error = "mesh " + std::to_string(m) +
+				" has more than 65536 vertices, which a document cannot hold; split the mesh";
 			return false;
 		}
 		vertices += mesh->mNumVertices;
@@ -179,8 +180,8 @@ bool checkCounts(const aiScene* scene, std::string& error)
 	for (const auto& total : totals)
 		if (total.Count > total.Limit)
 		{
-			error = "holds " + std::to_string(total.Count) + " " + total.What + ", more than the "
-				+ std::to_string(total.Limit) + " an import takes";
+			error = "holds " + std::to_string(total.Count) + " " + total.What + ", more than the " +
+				std::to_string(total.Limit) + " an import takes";
 			return false;
 		}
 	return true;
@@ -265,7 +266,8 @@ bool fillBuffer(TBuffer& buffer, core::array<video::S3DVertex>& vertices, const 
 		if (mesh->HasVertexColors(0))
 		{
 			const aiColor4D& c = mesh->mColors[0][v];
-			auto channel = [](float x) { return u32(std::isfinite(x) ? core::clamp(x, 0.f, 1.f) * 255.f + 0.5f : 255.f); };
+			auto channel = [](float x)
+			{ return u32(std::isfinite(x) ? core::clamp(x, 0.f, 1.f) * 255.f + 0.5f : 255.f); };
 			colour = video::SColor(channel(c.a), channel(c.r), channel(c.g), channel(c.b));
 		}
 		video::S3DVertex vertex(position(mesh->mVertices[v]), position(normal), colour, core::vector2df(uv.x, uv.y));
@@ -283,8 +285,8 @@ bool fillBuffer(TBuffer& buffer, core::array<video::S3DVertex>& vertices, const 
 		{
 			if (index >= mesh->mNumVertices)
 			{
-				error = "triangle " + std::to_string(f) + " names vertex " + std::to_string(index) + " of "
-					+ std::to_string(mesh->mNumVertices);
+				error = "triangle " + std::to_string(f) + " names vertex " + std::to_string(index) + " of " +
+					std::to_string(mesh->mNumVertices);
 				return false;
 			}
 			buffer.Indices.push_back(u16(index));
@@ -306,18 +308,19 @@ video::SMaterial material(IrrlichtDevice* device, const std::set<std::string>& e
 	if (source->Get(AI_MATKEY_COLOR_DIFFUSE, diffuse) == AI_SUCCESS)
 	{
 		auto channel = [](float x) { return u32(std::isfinite(x) ? core::clamp(x, 0.f, 1.f) * 255.f + 0.5f : 255.f); };
-		result.DiffuseColor = video::SColor(channel(diffuse.a), channel(diffuse.r), channel(diffuse.g), channel(diffuse.b));
+		result.DiffuseColor =
+			video::SColor(channel(diffuse.a), channel(diffuse.r), channel(diffuse.g), channel(diffuse.b));
 	}
 	aiString texture;
-	if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS
-		|| source->GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS)
+	if (source->GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS ||
+		source->GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS)
 	{
 		const std::string name = baseName(texture.C_Str());
 		if (embedded.count(name) > 0)
 			result.TextureLayer[0].Texture = device->getVideoDriver()->findTexture(name.c_str());
 		else
-			warnings.push_back(asset + ": texture \"" + name + "\" of material " + std::to_string(index)
-				+ " is not embedded and was dropped (embed it under that name)");
+			warnings.push_back(asset + ": texture \"" + name + "\" of material " + std::to_string(index) +
+				" is not embedded and was dropped (embed it under that name)");
 	}
 	return result;
 }
@@ -421,8 +424,8 @@ bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& re
 		pending.pop_back();
 		if (nodes.size() >= MaxNodes || next.Depth > MaxNodeDepth)
 		{
-			error = "holds more than " + std::to_string(MaxNodes) + " nodes or nodes nested more than "
-				+ std::to_string(MaxNodeDepth) + " deep";
+			error = "holds more than " + std::to_string(MaxNodes) + " nodes or nodes nested more than " +
+				std::to_string(MaxNodeDepth) + " deep";
 			return false;
 		}
 		if (!finite(next.Node->mTransformation))
@@ -530,8 +533,8 @@ bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& re
 			for (unsigned k = 0; k < channel->mNumRotationKeys; ++k)
 			{
 				const aiQuatKey& key = channel->mRotationKeys[k];
-				if (!finite(key.mValue.w) || !finite(key.mValue.x) || !finite(key.mValue.y) || !finite(key.mValue.z)
-					|| !std::isfinite(key.mTime))
+				if (!finite(key.mValue.w) || !finite(key.mValue.x) || !finite(key.mValue.y) || !finite(key.mValue.z) ||
+					!std::isfinite(key.mTime))
 					continue;
 				scene::ISkinnedMesh::SRotationKey* added = engineMesh->addRotationKey(found->second);
 				added->frame = frameOf(key.mTime);
@@ -539,7 +542,8 @@ bool CAssimpMeshImport::importSkinned(const std::string& path, SImportResult& re
 			}
 		}
 		SNamedAnimationRange range;
-		range.Name = animation->mName.length > 0 ? animation->mName.C_Str() : ("animation " + std::to_string(a)).c_str();
+		range.Name =
+			animation->mName.length > 0 ? animation->mName.C_Str() : ("animation " + std::to_string(a)).c_str();
 		range.FirstFrame = start;
 		range.LastFrame = start + f32(animation->mDuration);
 		range.Speed = 0.f;

@@ -1,4 +1,4 @@
-#include "json/CConfinedArchive.h"
+#include "import/CConfinedArchive.h"
 
 #include <IFileList.h>
 #include <IReadFile.h>

@@ -1,4 +1,4 @@
-#include "json/CMeshRecordCheck.h"
+#include "import/CMeshRecordCheck.h"
 
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"

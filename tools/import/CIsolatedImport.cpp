@@ -1,4 +1,4 @@
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -202,7 +202,8 @@ bool CIsolatedImport::run(const std::function<bool(SImportResult& result, std::s
 	std::vector<irr::u8> buffer(1 << 16);
 	for (;;)
 	{
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+		const auto left =
+			std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
 		if (left.count() <= 0)
 		{
 			timedOut = true;
@@ -246,8 +247,9 @@ bool CIsolatedImport::run(const std::function<bool(SImportResult& result, std::s
 	if (WIFSIGNALED(status))
 	{
 		const int signal = WTERMSIG(status);
-		error = signal == SIGXCPU ? "the importer used more than " + std::to_string(CpuSeconds) + " seconds of processor time"
-								  : "the importer crashed (" + std::string(strsignal(signal)) + ")";
+		error = signal == SIGXCPU
+			? "the importer used more than " + std::to_string(CpuSeconds) + " seconds of processor time"
+			: "the importer crashed (" + std::string(strsignal(signal)) + ")";
 		return false;
 	}
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !decodeReply(reply, result, error))
