@@ -113,9 +113,12 @@ TEST_F(MeshRecordTest, VertexChunksChooseTheBufferStandardFirst)
 		video::E_VERTEX_TYPE Type;
 	};
 	const SCase cases[] = {
-		{{17}, true, video::EVT_STANDARD},       {{18}, true, video::EVT_2TCOORDS},
-		{{19}, true, video::EVT_TANGENTS},       {{19, 18}, true, video::EVT_2TCOORDS},
-		{{18, 19, 17}, true, video::EVT_STANDARD}, {{}, false, video::EVT_STANDARD},
+		{{17}, true, video::EVT_STANDARD},
+		{{18}, true, video::EVT_2TCOORDS},
+		{{19}, true, video::EVT_TANGENTS},
+		{{19, 18}, true, video::EVT_2TCOORDS},
+		{{18, 19, 17}, true, video::EVT_STANDARD},
+		{{}, false, video::EVT_STANDARD},
 	};
 	for (const SCase& c : cases)
 	{
@@ -181,13 +184,13 @@ CByteBuilder skinnedFixture()
 	matrixBytes(hip, 0, 1, 0);
 	matrixBytes(hip, 0, -1, 0);
 	hip.s32(-1);
-	hip.s32(1).s32(0);                           // attached buffers
-	hip.s32(2).f32(0);                           // position keys
+	hip.s32(1).s32(0); // attached buffers
+	hip.s32(2).f32(0); // position keys
 	vector3(hip, 0, 0, 0).f32(10);
 	vector3(hip, 0, 2, 0);
 	// Keys span frames 0 to 10: the engine adds keys at the ends of any
 	// list that does not.
-	hip.s32(2).f32(0);                             // scale keys
+	hip.s32(2).f32(0); // scale keys
 	vector3(hip, 1, 1, 1).f32(10);
 	vector3(hip, 2, 2, 2);
 	hip.s32(2).f32(0).f32(1).f32(0).f32(0).f32(0); // rotation keys: W first

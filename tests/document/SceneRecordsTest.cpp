@@ -136,10 +136,10 @@ TEST_F(SceneRecordsTest, KeepSettingsSkipsTheStoredChunksButNotTheName)
 
 TEST_F(SceneRecordsTest, ThreeDScenesAndPanoramasWriteWhatTheyRead)
 {
-	const Bytes meshNode = F::node("fmsh", 5, "wall", {0, 0, 10}, {0, 90, 0}, {2, 2, 2}, true, 1,
-		F::meshPayload({F::quad(1, 0, "")}));
-	const Bytes cameraNode = F::node("fcam", 6, "eye", {0, 0, -5}, {}, {1, 1, 1}, true, 0,
-		F::cameraPayload({0, 0, 10}, true));
+	const Bytes meshNode =
+		F::node("fmsh", 5, "wall", {0, 0, 10}, {0, 90, 0}, {2, 2, 2}, true, 1, F::meshPayload({F::quad(1, 0, "")}));
+	const Bytes cameraNode =
+		F::node("fcam", 6, "eye", {0, 0, -5}, {}, {1, 1, 1}, true, 0, F::cameraPayload({0, 0, 10}, true));
 	struct SCase
 	{
 		const char* What;
@@ -147,7 +147,8 @@ TEST_F(SceneRecordsTest, ThreeDScenesAndPanoramasWriteWhatTheyRead)
 		bool Panorama;
 	};
 	const SCase cases[] = {
-		{"3D", F::scene3D("Hall", 0xFF102030, {1, 2, 3}, {4, 5, 6}, F::root(F::join({meshNode, cameraNode}), 0.5f)), false},
+		{"3D", F::scene3D("Hall", 0xFF102030, {1, 2, 3}, {4, 5, 6}, F::root(F::join({meshNode, cameraNode}), 0.5f)),
+			false},
 		{"panorama", F::panorama("Pano", 0xFF405060, "", F::root(meshNode)), true},
 	};
 	for (const SCase& c : cases)
@@ -155,7 +156,8 @@ TEST_F(SceneRecordsTest, ThreeDScenesAndPanoramasWriteWhatTheyRead)
 		scene::ISceneManager* first = Device->getSceneManager()->createNewSceneManager(false);
 		scene::ISceneManager* second = Device->getSceneManager()->createNewSceneManager(false);
 		CVornScene* a = c.Panorama ? static_cast<CVornScene*>(new CVornPanoramaScene(first)) : new CVorn3DScene(first);
-		CVornScene* b = c.Panorama ? static_cast<CVornScene*>(new CVornPanoramaScene(second)) : new CVorn3DScene(second);
+		CVornScene* b =
+			c.Panorama ? static_cast<CVornScene*>(new CVornPanoramaScene(second)) : new CVorn3DScene(second);
 		read(*a, c.Chunk);
 		const Bytes written = write(*a);
 		read(*b, written);
@@ -183,8 +185,9 @@ TEST_F(SceneRecordsTest, APanoramaKeepsItsFirstMeshNodeAsTheBoxAndItsStoredValue
 	type.s32(1);
 	name.string("P").s32(0);
 	// The group with its nested mesh comes first in depth-first order.
-	const Bytes sceneChunk = F::chunk(2, F::join({type.bytes(), F::chunk(26, name.bytes()), F::chunk(1002, values.bytes()),
-		F::chunk(1005, more.bytes()), F::chunk(1006, texture.bytes()), F::chunk(8, F::root(F::join({group, first})))}));
+	const Bytes sceneChunk = F::chunk(2,
+		F::join({type.bytes(), F::chunk(26, name.bytes()), F::chunk(1002, values.bytes()), F::chunk(1005, more.bytes()),
+			F::chunk(1006, texture.bytes()), F::chunk(8, F::root(F::join({group, first})))}));
 	CVornPanoramaScene scene(Manager);
 	read(scene, sceneChunk);
 	ASSERT_NE(scene.getBoxNode(), nullptr);
@@ -269,7 +272,8 @@ TEST_F(SceneRecordsTest, TheStartCameraIsTheFirstActiveOneDepthFirst)
 {
 	CVorn3DScene scene(Manager);
 	scene::ISceneNode* root = Manager->getRootSceneNode();
-	auto addCamera = [&](scene::ISceneNode* parent, bool active, const char* name) {
+	auto addCamera = [&](scene::ISceneNode* parent, bool active, const char* name)
+	{
 		auto* camera = new CVornCameraSceneNode(parent, Manager, -1);
 		camera->setActive(active);
 		camera->setName(name);
