@@ -3,9 +3,9 @@
 // record check. The first byte
 // picks the file's extension (low seven bits) and the skinned import (high bit);
 // the rest is the content.
-#include "json/CAssimpMeshImport.h"
-#include "json/CIsolatedImport.h"
-#include "json/CMeshRecordCheck.h"
+#include "import/CAssimpMeshImport.h"
+#include "import/CIsolatedImport.h"
+#include "import/CMeshRecordCheck.h"
 
 #include <irrlicht.h>
 

@@ -1,6 +1,5 @@
 #include "actions/CTDActionChangeSceneNodePosition.h"
 
-#include "actions/CTDNodeChecks.h"
 #include "actions/ETDActionType.h"
 #include "actions/ITDTimedMotion.h"
 #include "format/IVornRecordFields.h"
@@ -55,14 +54,9 @@ core::vector3df CTDActionChangeSceneNodePosition::relativePosition(scene::IScene
 
 void CTDActionChangeSceneNodePosition::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
-	if (!current || !context.SceneManager)
-		return;
-	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
+	scene::ISceneNode* node = findTarget(current, context, "ChangeSceneNodePosition");
 	if (!node)
-	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodePosition", MissingTargetReported);
 		return;
-	}
 	const core::vector3df p = node->getPosition();
 	core::vector3df q = p;
 	switch (PositionMode)
@@ -122,46 +116,30 @@ const c8* CTDActionChangeSceneNodePosition::timeAttributeName() const
 
 void CTDActionChangeSceneNodePosition::writeAttributes(io::IAttributes* out, scene::ISceneManager* manager) const
 {
-	out->addEnum("Set position type", PositionMode, modeNames());
-	Target.writeAttribute(out, targetAttributeName(), manager);
-	out->addVector3d(vectorAttributeName(), Vector);
+	writeModeTargetVector(
+		out, manager, "Set position type", PositionMode, modeNames(), targetAttributeName(), vectorAttributeName());
 	if (PositionMode == EPM_RELATIVE_TO_NODE)
 		Relative.writeAttribute(out, "Relative to which SceneNode", manager);
-	out->addBool("Move Animated", MoveAnimated);
-	if (MoveAnimated)
-		out->addInt(timeAttributeName(), TimeMs);
+	writeDuration(out, "Move Animated", timeAttributeName(), MoveAnimated, TimeMs);
 }
 
 void CTDActionChangeSceneNodePosition::readAttributes(io::IAttributes* in, scene::ISceneManager* manager)
 {
-	if (in->existsAttribute("Set position type"))
-		PositionMode = in->getAttributeAsEnumeration("Set position type", modeNames());
-	Target.readAttribute(in, targetAttributeName(), manager);
+	readMode(in, "Set position type", modeNames(), PositionMode);
 	// The mode just read decides which name the vector goes by.
-	if (in->existsAttribute(vectorAttributeName()))
-		Vector = in->getAttributeAsVector3d(vectorAttributeName());
+	readTargetVector(in, manager, targetAttributeName(), vectorAttributeName());
 	if (PositionMode == EPM_RELATIVE_TO_NODE)
 		Relative.readAttribute(in, "Relative to which SceneNode", manager);
-	if (in->existsAttribute("Move Animated"))
-		MoveAnimated = in->getAttributeAsBool("Move Animated");
-	if (MoveAnimated && in->existsAttribute(timeAttributeName()))
-		TimeMs = core::max_(in->getAttributeAsInt(timeAttributeName()), 0);
+	readDuration(in, "Move Animated", timeAttributeName(), MoveAnimated, TimeMs);
 }
 
 void CTDActionChangeSceneNodePosition::describe(IVornRecordFields& f)
 {
-	PositionMode = f.enumeration("PositionMode", Modes, PositionMode);
-	Target.describe(f, "TargetId", "UseCurrentNode");
-	Vector = f.vector3("Vector", Vector);
+	describeModeTargetVector(f, "PositionMode", Modes, PositionMode);
 	// The relative node is stored flag first, unlike the target.
 	Relative.UseCurrentNode = f.bool8("RelativeUseCurrentNode", Relative.UseCurrentNode);
 	Relative.Id = f.int32("RelativeId", Relative.Id);
-	// A clear flag leaves both settings as they are.
-	if (f.presenceFlag("TimeMs", MoveAnimated ? 1 : 0) & 1)
-	{
-		MoveAnimated = true;
-		TimeMs = f.int32("TimeMs", TimeMs);
-	}
+	describeDuration(f, MoveAnimated, TimeMs);
 }
 
 IReferenceCounted* CTDActionChangeSceneNodePosition::create(const SVornCreation&)

@@ -1,8 +1,7 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODEPOSITION_H
 #define TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODEPOSITION_H
 
-#include "actions/CTDTargetNode.h"
-#include "actions/ITDAction.h"
+#include "actions/CTDActionChangeSceneNodeVector.h"
 #include "format/SVornCreation.h"
 
 #include <vector3d.h>
@@ -13,7 +12,7 @@ namespace tandril
 //! Places a node: at a position, moved by a vector, relative to another
 //! node or along the current node's facing; at once or over time.
 /** The camera-target action stores the same fields and derives from this. */
-class CTDActionChangeSceneNodePosition : public ITDAction
+class CTDActionChangeSceneNodePosition : public CTDActionChangeSceneNodeVector
 {
 public:
 	enum EPositionMode
@@ -38,8 +37,6 @@ public:
 	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	irr::s32 PositionMode = EPM_FIXED;
-	CTDTargetNode Target;
-	irr::core::vector3df Vector;
 	//! The node of "Set relative to a scene node".
 	CTDTargetNode Relative;
 	bool MoveAnimated = false;
@@ -56,13 +53,8 @@ protected:
 
 	void copyTo(CTDActionChangeSceneNodePosition& copy) const;
 	//! The relative node's position plus Vector, or fallback without one.
-	irr::core::vector3df relativePosition(irr::scene::ISceneNode* current, const STDActionContext& context,
-		const irr::core::vector3df& fallback) const;
-
-private:
-	//! A missing target is reported at the first firing only: a timer firing
-	//! every few hundred milliseconds would fill the console.
-	bool MissingTargetReported = false;
+	irr::core::vector3df relativePosition(
+		irr::scene::ISceneNode* current, const STDActionContext& context, const irr::core::vector3df& fallback) const;
 };
 
 } // namespace tandril

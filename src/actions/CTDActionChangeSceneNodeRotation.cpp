@@ -1,6 +1,5 @@
 #include "actions/CTDActionChangeSceneNodeRotation.h"
 
-#include "actions/CTDNodeChecks.h"
 #include "actions/ETDActionType.h"
 #include "actions/ITDTimedMotion.h"
 #include "format/IVornRecordFields.h"
@@ -41,14 +40,9 @@ ITDAction* CTDActionChangeSceneNodeRotation::clone() const
 
 void CTDActionChangeSceneNodeRotation::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
-	if (!current || !context.SceneManager)
-		return;
-	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
+	scene::ISceneNode* node = findTarget(current, context, "ChangeSceneNodeRotation");
 	if (!node)
-	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeRotation", MissingTargetReported);
 		return;
-	}
 	const core::vector3df r = node->getRotation();
 	core::vector3df w;
 	if (RotationMode == ERM_ABSOLUTE)
@@ -66,38 +60,22 @@ void CTDActionChangeSceneNodeRotation::execute(scene::ISceneNode* current, const
 
 void CTDActionChangeSceneNodeRotation::writeAttributes(io::IAttributes* out, scene::ISceneManager* manager) const
 {
-	out->addEnum("Set rotation type", RotationMode, ModeNames);
-	Target.writeAttribute(out, "Change which SceneNode", manager);
-	out->addVector3d("Vector", Vector);
-	out->addBool("Rotate Animated", RotateAnimated);
-	if (RotateAnimated)
-		out->addInt("Time to rotate (ms)", TimeMs);
+	writeModeTargetVector(
+		out, manager, "Set rotation type", RotationMode, ModeNames, "Change which SceneNode", "Vector");
+	writeDuration(out, "Rotate Animated", "Time to rotate (ms)", RotateAnimated, TimeMs);
 }
 
 void CTDActionChangeSceneNodeRotation::readAttributes(io::IAttributes* in, scene::ISceneManager* manager)
 {
-	if (in->existsAttribute("Set rotation type"))
-		RotationMode = in->getAttributeAsEnumeration("Set rotation type", ModeNames);
-	Target.readAttribute(in, "Change which SceneNode", manager);
-	if (in->existsAttribute("Vector"))
-		Vector = in->getAttributeAsVector3d("Vector");
-	if (in->existsAttribute("Rotate Animated"))
-		RotateAnimated = in->getAttributeAsBool("Rotate Animated");
-	if (RotateAnimated && in->existsAttribute("Time to rotate (ms)"))
-		TimeMs = core::max_(in->getAttributeAsInt("Time to rotate (ms)"), 0);
+	readMode(in, "Set rotation type", ModeNames, RotationMode);
+	readTargetVector(in, manager, "Change which SceneNode", "Vector");
+	readDuration(in, "Rotate Animated", "Time to rotate (ms)", RotateAnimated, TimeMs);
 }
 
 void CTDActionChangeSceneNodeRotation::describe(IVornRecordFields& f)
 {
-	RotationMode = f.enumeration("RotationMode", Modes, RotationMode);
-	Target.describe(f, "TargetId", "UseCurrentNode");
-	Vector = f.vector3("Vector", Vector);
-	// A clear flag leaves both settings as they are.
-	if (f.presenceFlag("TimeMs", RotateAnimated ? 1 : 0) & 1)
-	{
-		RotateAnimated = true;
-		TimeMs = f.int32("TimeMs", TimeMs);
-	}
+	describeModeTargetVector(f, "RotationMode", Modes, RotationMode);
+	describeDuration(f, RotateAnimated, TimeMs);
 }
 
 IReferenceCounted* CTDActionChangeSceneNodeRotation::create(const SVornCreation&)

@@ -1,8 +1,7 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODEROTATION_H
 #define TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODEROTATION_H
 
-#include "actions/CTDTargetNode.h"
-#include "actions/ITDAction.h"
+#include "actions/CTDActionChangeSceneNodeVector.h"
 #include "format/SVornCreation.h"
 
 #include <vector3d.h>
@@ -11,7 +10,7 @@ namespace tandril
 {
 
 //! Sets a node's rotation or turns it further, at once or over time.
-class CTDActionChangeSceneNodeRotation : public ITDAction
+class CTDActionChangeSceneNodeRotation : public CTDActionChangeSceneNodeVector
 {
 public:
 	enum ERotationMode
@@ -34,17 +33,10 @@ public:
 	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	irr::s32 RotationMode = ERM_ABSOLUTE;
-	CTDTargetNode Target;
-	//! Euler angles in degrees.
-	irr::core::vector3df Vector;
+	// Vector holds Euler angles in degrees.
 	bool RotateAnimated = false;
 	//! Milliseconds of virtual time an animated turn takes.
 	irr::s32 TimeMs = 1000;
-
-private:
-	//! A missing target is reported at the first firing only: a timer firing
-	//! every few hundred milliseconds would fill the console.
-	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

@@ -1,6 +1,5 @@
 #include "actions/CTDActionChangeSceneNodeScale.h"
 
-#include "actions/CTDNodeChecks.h"
 #include "actions/ETDActionType.h"
 #include "format/IVornRecordFields.h"
 
@@ -37,14 +36,9 @@ ITDAction* CTDActionChangeSceneNodeScale::clone() const
 
 void CTDActionChangeSceneNodeScale::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
-	if (!current || !context.SceneManager)
-		return;
-	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
+	scene::ISceneNode* node = findTarget(current, context, "ChangeSceneNodeScale");
 	if (!node)
-	{
-		CTDNodeChecks::reportMissingTarget(context, "ChangeSceneNodeScale", MissingTargetReported);
 		return;
-	}
 	if (ScaleMode == ESM_ABSOLUTE)
 		node->setScale(Vector);
 	else if (ScaleMode == ESM_SCALE_BY)
@@ -53,25 +47,18 @@ void CTDActionChangeSceneNodeScale::execute(scene::ISceneNode* current, const ST
 
 void CTDActionChangeSceneNodeScale::writeAttributes(io::IAttributes* out, scene::ISceneManager* manager) const
 {
-	out->addEnum("Set scale type", ScaleMode, ModeNames);
-	Target.writeAttribute(out, "Change which SceneNode", manager);
-	out->addVector3d("Vector", Vector);
+	writeModeTargetVector(out, manager, "Set scale type", ScaleMode, ModeNames, "Change which SceneNode", "Vector");
 }
 
 void CTDActionChangeSceneNodeScale::readAttributes(io::IAttributes* in, scene::ISceneManager* manager)
 {
-	if (in->existsAttribute("Set scale type"))
-		ScaleMode = in->getAttributeAsEnumeration("Set scale type", ModeNames);
-	Target.readAttribute(in, "Change which SceneNode", manager);
-	if (in->existsAttribute("Vector"))
-		Vector = in->getAttributeAsVector3d("Vector");
+	readMode(in, "Set scale type", ModeNames, ScaleMode);
+	readTargetVector(in, manager, "Change which SceneNode", "Vector");
 }
 
 void CTDActionChangeSceneNodeScale::describe(IVornRecordFields& f)
 {
-	ScaleMode = f.enumeration("ScaleMode", Modes, ScaleMode);
-	Target.describe(f, "TargetId", "UseCurrentNode");
-	Vector = f.vector3("Vector", Vector);
+	describeModeTargetVector(f, "ScaleMode", Modes, ScaleMode);
 	f.reserved();
 }
 

@@ -1,8 +1,7 @@
 #ifndef TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODESCALE_H
 #define TANDRIL_ACTIONS_CTDACTIONCHANGESCENENODESCALE_H
 
-#include "actions/CTDTargetNode.h"
-#include "actions/ITDAction.h"
+#include "actions/CTDActionChangeSceneNodeVector.h"
 #include "format/SVornCreation.h"
 
 #include <vector3d.h>
@@ -11,7 +10,7 @@ namespace tandril
 {
 
 //! Sets a node's scale or multiplies it component by component.
-class CTDActionChangeSceneNodeScale : public ITDAction
+class CTDActionChangeSceneNodeScale : public CTDActionChangeSceneNodeVector
 {
 public:
 	enum EScaleMode
@@ -34,13 +33,6 @@ public:
 	static irr::IReferenceCounted* create(const SVornCreation& creation);
 
 	irr::s32 ScaleMode = ESM_ABSOLUTE;
-	CTDTargetNode Target;
-	irr::core::vector3df Vector;
-
-private:
-	//! A missing target is reported at the first firing only: a timer firing
-	//! every few hundred milliseconds would fill the console.
-	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

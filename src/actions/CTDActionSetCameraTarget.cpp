@@ -30,15 +30,7 @@ ITDAction* CTDActionSetCameraTarget::clone() const
 
 void CTDActionSetCameraTarget::execute(scene::ISceneNode* current, const STDActionContext& context)
 {
-	if (!current || !context.SceneManager)
-		return;
-	scene::ISceneNode* node = Target.resolve(current, context.SceneManager);
-	if (!node)
-	{
-		CTDNodeChecks::reportMissingTarget(context, "SetCameraTarget", MissingTargetReported);
-		return;
-	}
-	scene::ICameraSceneNode* camera = CTDNodeChecks::asCamera(node);
+	scene::ICameraSceneNode* camera = CTDNodeChecks::asCamera(findTarget(current, context, "SetCameraTarget"));
 	if (!camera)
 		return;
 	const core::vector3df t = camera->getTarget();

@@ -26,11 +26,6 @@ protected:
 	const irr::c8* const* modeNames() const override;
 	const irr::c8* targetAttributeName() const override;
 	const irr::c8* vectorAttributeName() const override;
-
-private:
-	//! A missing target is reported at the first firing only: a timer firing
-	//! every few hundred milliseconds would fill the console.
-	bool MissingTargetReported = false;
 };
 
 } // namespace tandril

@@ -1,6 +1,7 @@
 #include "behaviours/CVornAnimatorOnCollide.h"
 
 #include "behaviours/CVornAnimationDrawing.h"
+#include "behaviours/CVornNodeChoice.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "format/IVornRecordFields.h"
 
@@ -8,9 +9,7 @@
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 using namespace irr;
 
@@ -21,20 +20,6 @@ namespace
 {
 
 const c8* const NearNodeAttribute = "Near to which SceneNode";
-
-//! The value as a whole decimal number; false for any other text.
-bool parseWholeNumber(const core::stringc& text, s32& out)
-{
-	if (text.empty())
-		return false;
-	c8* end = nullptr;
-	errno = 0;
-	const long value = std::strtol(text.c_str(), &end, 10);
-	if (errno != 0 || *end != 0 || value < -0x7FFFFFFFL - 1 || value > 0x7FFFFFFFL)
-		return false;
-	out = s32(value);
-	return true;
-}
 
 } // namespace
 
@@ -115,13 +100,7 @@ void CVornAnimatorOnCollide::deserializeAttributes(io::IAttributes* in, io::SAtt
 		Distance = std::fabs(in->getAttributeAsFloat("Distance"));
 	if (NearToWhat == NearSceneNode && in->existsAttribute(NearNodeAttribute))
 	{
-		const core::stringc value = in->getAttributeAsString(NearNodeAttribute);
-		const scene::ISceneNode* chosen = getNearNode();
-		s32 id = 0;
-		if (parseWholeNumber(value, id) && id >= FirstEditorNodeId)
-			NearNodeId = id;
-		else if (!chosen || value != chosen->getName())
-			NearNodeId = -1;
+		NearNodeId = CVornNodeChoice::read(in->getAttributeAsString(NearNodeAttribute), NearNodeId, true, SceneManager);
 	}
 	Action.deserialize(in, "Action");
 }

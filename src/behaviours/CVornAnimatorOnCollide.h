@@ -22,9 +22,6 @@ public:
 	static constexpr irr::s32 NearActiveCamera = 0;
 	static constexpr irr::s32 NearSceneNode = 1;
 	static constexpr irr::f32 DefaultDistance = 10.f;
-	//! Node ids the authoring tool gives start here; smaller numbers in the
-	//! node attribute are not ids.
-	static constexpr irr::s32 FirstEditorNodeId = 10;
 
 	//! Null-terminated literals of the enumeration attributes.
 	static const irr::c8* const TriggeredWhenNames[];

@@ -17,13 +17,13 @@ CVornFieldReader::CVornFieldReader(CVornDeserializer* reader) : Reader(reader)
 	// A payload read outside any chunk is bounded by the file alone.
 	const s32 position = static_cast<s32>(reader->getFile()->getPos());
 	const s32 end = reader->getChunkEnd();
-	Levels.push_back(SLevel{end > position ? end : std::numeric_limits<s32>::max(), false, {}});
+	Levels.emplace_back(end > position ? end : std::numeric_limits<s32>::max());
 }
 
 void CVornFieldReader::finish()
 {
 	if (Levels.front().Scanned)
-		Reader->seekForwardTo(Levels.front().End);
+		Reader->seekForwardTo(static_cast<s32>(Levels.front().End));
 }
 
 s32 CVornFieldReader::int32(const char*, s32)
@@ -138,20 +138,20 @@ void CVornFieldReader::object(const char*, const FFields& fields)
 
 void CVornFieldReader::repeat(const char*, u32 count, const FFields& element)
 {
-	for (u32 i = 0; i < count && Reader->isInside(Levels.back().End); ++i)
+	for (u32 i = 0; i < count && Reader->isInside(static_cast<s32>(Levels.back().End)); ++i)
 		element();
 }
 
 void CVornFieldReader::list(const char*, const FFields& element)
 {
 	const s32 count = Reader->readInt();
-	for (s32 i = 0; i < count && Reader->isInside(Levels.back().End); ++i)
+	for (s32 i = 0; i < count && Reader->isInside(static_cast<s32>(Levels.back().End)); ++i)
 		element();
 }
 
 void CVornFieldReader::packed(const char*, const FFields& element)
 {
-	while (Reader->isInside(Levels.back().End))
+	while (Reader->isInside(static_cast<s32>(Levels.back().End)))
 	{
 		const long before = Reader->getFile()->getPos();
 		element();
@@ -162,29 +162,17 @@ void CVornFieldReader::packed(const char*, const FFields& element)
 
 void CVornFieldReader::scan()
 {
-	SLevel& level = Levels.back();
-	if (level.Scanned)
-		return;
-	level.Scanned = true;
-	s32 at = static_cast<s32>(Reader->getFile()->getPos());
-	while (Reader->isInside(level.End) && at + CVornDeserializer::ChunkHeaderSize <= level.End)
-	{
-		Reader->seekForwardTo(at);
-		const u16 tag = Reader->readChunkHeader();
-		const s32 end = Reader->getChunkEnd();
-		// A child reaching past its parent ends the parent's loop.
-		if (end < at + CVornDeserializer::ChunkHeaderSize || end > level.End)
-			break;
-		level.Children.push_back(SChild{tag, at + CVornDeserializer::ChunkHeaderSize, end, false});
-		at = end;
-	}
+	// A child that does not fit its parent ends the parent's loop, as does
+	// the end of the file.
+	if (!Levels.back().Scanned)
+		Levels.back().scan(Reader, Reader->getFile()->getPos());
 }
 
-void CVornFieldReader::readChild(SChild& child, const FFields& content)
+void CVornFieldReader::readChild(CVornChunkScanner::SChild& child, const FFields& content)
 {
 	child.Used = true;
 	Reader->getFile()->seek(child.Start);
-	Levels.push_back(SLevel{child.End, false, {}});
+	Levels.emplace_back(child.End);
 	content();
 	Levels.pop_back();
 	Reader->getFile()->seek(child.End);
@@ -193,12 +181,8 @@ void CVornFieldReader::readChild(SChild& child, const FFields& content)
 void CVornFieldReader::chunk(u16 tag, const char*, const FFields& content, bool)
 {
 	scan();
-	for (SChild& child : Levels.back().Children)
-		if (!child.Used && child.Tag == tag)
-		{
-			readChild(child, content);
-			return;
-		}
+	if (CVornChunkScanner::SChild* child = Levels.back().unused(tag))
+		readChild(*child, content);
 }
 
 void CVornFieldReader::fieldChunk(u16 tag, const FFields& content, bool always)
@@ -211,7 +195,7 @@ void CVornFieldReader::chunks(u16 tag, const char*, const FFields& content)
 	scan();
 	for (size_t i = 0; i < Levels.back().Children.size(); ++i)
 	{
-		SChild& child = Levels.back().Children[i];
+		CVornChunkScanner::SChild& child = Levels.back().Children[i];
 		if (!child.Used && child.Tag == tag)
 			readChild(child, content);
 	}
@@ -219,7 +203,7 @@ void CVornFieldReader::chunks(u16 tag, const char*, const FFields& content)
 
 void CVornFieldReader::skipRest()
 {
-	Reader->seekForwardTo(Levels.back().End);
+	Reader->seekForwardTo(static_cast<s32>(Levels.back().End));
 }
 
 void CVornFieldReader::payload(E_VORN_RECORD_FAMILY, u32)

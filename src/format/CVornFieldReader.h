@@ -1,6 +1,7 @@
 #ifndef TANDRIL_FORMAT_CVORNFIELDREADER_H
 #define TANDRIL_FORMAT_CVORNFIELDREADER_H
 
+#include "format/CVornChunkScanner.h"
 #include "format/IVornRecordFields.h"
 
 #include <vector>
@@ -60,29 +61,15 @@ public:
 	void embeddedFile(const char* name, irr::s32 kind) override;
 
 private:
-	struct SChild
-	{
-		irr::u16 Tag;
-		irr::s32 Start;
-		irr::s32 End;
-		bool Used;
-	};
-
-	//! One chunk being read: where it ends and, once looked at, its children.
-	struct SLevel
-	{
-		irr::s32 End;
-		bool Scanned;
-		std::vector<SChild> Children;
-	};
-
+	//! Scans the children of the chunk being read, once, all of them.
 	void scan();
-	void readChild(SChild& child, const FFields& content);
+	void readChild(CVornChunkScanner::SChild& child, const FFields& content);
 	//! A record this reader cannot hold: the rest of the chunk is skipped.
 	void skipRest();
 
 	CVornDeserializer* Reader;
-	std::vector<SLevel> Levels;
+	//! The chunks being read, innermost last.
+	std::vector<CVornChunkScanner> Levels;
 };
 
 } // namespace tandril

@@ -7,8 +7,8 @@ namespace tandril
 {
 
 //! Every chunk tag of the document, in one place. A tag means something only
-//! inside its enclosing chunk (CChunkTagNames says which tags each chunk
-//! reads); 11 and 15 appear in more than one.
+//! inside its enclosing chunk (the dump tool's CChunkTagNames says which tags
+//! each chunk reads); 11 and 15 appear in more than one.
 enum E_VORN_CHUNK_TAG : irr::u16
 {
 	EVCT_DOCUMENT = 1,

@@ -3,6 +3,7 @@
 #include "actions/ETDActionType.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/CVornAnimatorOnClick.h"
+#include "behaviours/CVornNodeChoice.h"
 #include "format/IVornRecordFields.h"
 #include "games/CVornAnimatorGameAI.h"
 #include "games/CVornProjectileHit.h"
@@ -12,9 +13,7 @@
 #include <ISceneManager.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 using namespace irr;
@@ -31,31 +30,6 @@ const c8* const CurrentShooterLiteral = "[the current AI or camera]";
 
 const SVornEnumValue BulletValues[] = {{"Directly hit, no bullet", CTDActionShoot::EB_DIRECT_HIT},
 	{"Use a scene node clone as bullet", CTDActionShoot::EB_NODE_CLONE}, {nullptr, 0}};
-
-//! The text as a whole decimal number; false for any other text.
-bool parseWholeNumber(const core::stringc& text, s32& out)
-{
-	if (text.empty())
-		return false;
-	c8* end = nullptr;
-	errno = 0;
-	const long value = std::strtol(text.c_str(), &end, 10);
-	if (errno != 0 || *end != 0 || value < -0x7FFFFFFFL - 1 || value > 0x7FFFFFFFL)
-		return false;
-	out = s32(value);
-	return true;
-}
-
-//! The id an enumeration attribute of node names stands for: a number from
-//! the authoring tool, else the current id while it still names that node.
-s32 readNodeChoice(const core::stringc& value, s32 current, bool keep, scene::ISceneManager* manager)
-{
-	s32 id = 0;
-	if (parseWholeNumber(value, id) && id >= CTDActionShoot::FirstEditorNodeId)
-		return id;
-	const scene::ISceneNode* node = manager && current != -1 ? manager->getSceneNodeFromId(current) : nullptr;
-	return keep && node && value == node->getName() ? current : -1;
-}
 
 core::vector3df direction(const core::line3df& line)
 {
@@ -285,8 +259,8 @@ void CTDActionShoot::readAttributes(io::IAttributes* in, scene::ISceneManager* m
 	if (in->existsAttribute("Bullet"))
 		Bullet = in->getAttributeAsEnumeration("Bullet", BulletNames);
 	if (in->existsAttribute(BulletNodeAttribute))
-		BulletNodeId = readNodeChoice(in->getAttributeAsString(BulletNodeAttribute), BulletNodeId,
-			Bullet == EB_NODE_CLONE, manager);
+		BulletNodeId = CVornNodeChoice::read(
+			in->getAttributeAsString(BulletNodeAttribute), BulletNodeId, Bullet == EB_NODE_CLONE, manager);
 	if (in->existsAttribute("BulletSpeed"))
 		BulletSpeed = in->getAttributeAsFloat("BulletSpeed");
 	if (in->existsAttribute("WeaponRange"))
@@ -294,7 +268,8 @@ void CTDActionShoot::readAttributes(io::IAttributes* in, scene::ISceneManager* m
 	if (in->existsAttribute("Damage"))
 		Damage = in->getAttributeAsInt("Damage");
 	if (in->existsAttribute(ShootFromAttribute))
-		ShootFromNodeId = readNodeChoice(in->getAttributeAsString(ShootFromAttribute), ShootFromNodeId, true, manager);
+		ShootFromNodeId =
+			CVornNodeChoice::read(in->getAttributeAsString(ShootFromAttribute), ShootFromNodeId, true, manager);
 	if (ShootFromNodeId == -1)
 		return;
 	if (in->existsAttribute("Shoot to camera target"))

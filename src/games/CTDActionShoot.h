@@ -29,8 +29,6 @@ public:
 
 	//! Literals of the "Bullet" attribute, null-terminated.
 	static const irr::c8* const BulletNames[];
-	//! Ids from here on come from the authoring tool as plain numbers.
-	static constexpr irr::s32 FirstEditorNodeId = 10;
 
 	irr::s32 getType() const override;
 	ITDAction* clone() const override;

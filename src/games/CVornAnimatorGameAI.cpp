@@ -9,6 +9,7 @@
 #include "scene/CVornAnimatorLookup.h"
 #include "scene/CVornCollision.h"
 #include "scene/CVornSceneManagerExtension.h"
+#include "scene/CVornSceneTree.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <IAnimatedMeshSceneNode.h>
@@ -49,16 +50,6 @@ const CVornSkinnedMesh* rangesOf(scene::ISceneNode* node, bool documentNodesOnly
 	if (!mesh || mesh->getMeshType() != scene::EAMT_SKINNED)
 		return nullptr;
 	return dynamic_cast<const CVornSkinnedMesh*>(mesh);
-}
-
-bool isBelow(const scene::ISceneNode* node, const scene::ISceneNode* subtree)
-{
-	if (subtree == node)
-		return true;
-	for (const scene::ISceneNode* child : subtree->getChildren())
-		if (isBelow(node, child))
-			return true;
-	return false;
 }
 
 } // namespace
@@ -499,7 +490,7 @@ void CVornAnimatorGameAI::serializeAttributes(io::IAttributes* out, io::SAttribu
 
 	// Range names are offered only for a node still in this scene.
 	std::vector<const c8*> literals;
-	const bool inScene = Node && SceneManager && isBelow(Node, SceneManager->getRootSceneNode());
+	const bool inScene = Node && SceneManager && CVornSceneTree::contains(SceneManager->getRootSceneNode(), Node);
 	if (const CVornSkinnedMesh* mesh = inScene ? rangesOf(Node, true) : nullptr)
 	{
 		for (u32 i = 0; i < mesh->getAnimationRangeCount(); ++i)

@@ -4,12 +4,12 @@
 #include "format/CVornSerializer.h"
 #include "format/IVornRecordFields.h"
 #include "nodes/CVornNodeAttributes.h"
+#include "nodes/CVornNodeMaterials.h"
 #include "nodes/EVornNodeType.h"
 #include "scene/CVornMeshReader.h"
 #include "scene/CVornSkinnedMesh.h"
 
 #include <IAttributes.h>
-#include <IMaterialRenderer.h>
 #include <IMeshCache.h>
 #include <ISceneManager.h>
 #include <ITimer.h>
@@ -81,18 +81,7 @@ void CVornAnimatedMeshSceneNode::setMesh(scene::IAnimatedMesh* mesh)
 	Mesh = mesh;
 	Box = Mesh->getBoundingBox();
 
-	Materials.clear();
-	if (scene::IMesh* first = Mesh->getMesh(0))
-	{
-		video::SMaterial previous;
-		for (u32 i = 0; i < first->getMeshBufferCount(); ++i)
-		{
-			const scene::IMeshBuffer* buffer = first->getMeshBuffer(i);
-			if (buffer)
-				previous = buffer->getMaterial();
-			Materials.push_back(previous);
-		}
-	}
+	CVornNodeMaterials::copyFrom(Mesh->getMesh(0), Materials);
 	setFrameLoop(0, s32(Mesh->getFrameCount()));
 	if (Mesh->getMeshType() == scene::EAMT_SKINNED && Mesh->getAnimationSpeed() != 0.f)
 		setAnimationSpeed(Mesh->getAnimationSpeed());
@@ -182,32 +171,12 @@ void CVornAnimatedMeshSceneNode::OnAnimate(u32 timeMs)
 	ISceneNode::OnAnimate(timeMs);
 }
 
-bool CVornAnimatedMeshSceneNode::isTransparent(const video::SMaterial& material) const
-{
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : 0;
-	if (!driver)
-		return false;
-	const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.MaterialType);
-	return renderer && renderer->isTransparent();
-}
-
 void CVornAnimatedMeshSceneNode::OnRegisterSceneNode()
 {
 	if (!IsVisible)
 		return;
-	bool solid = false;
-	bool transparent = false;
-	for (u32 i = 0; i < Materials.size(); ++i)
-	{
-		if (isTransparent(Materials[i]))
-			transparent = true;
-		else
-			solid = true;
-	}
-	if (solid)
-		SceneManager->registerNodeForRendering(this, scene::ESNRP_SOLID);
-	if (transparent)
-		SceneManager->registerNodeForRendering(this, scene::ESNRP_TRANSPARENT);
+	CVornNodeMaterials::registerForRendering(
+		this, SceneManager, Materials.size(), [this](u32 i) { return &Materials[i]; });
 	ISceneNode::OnRegisterSceneNode();
 }
 
@@ -243,7 +212,8 @@ void CVornAnimatedMeshSceneNode::render()
 	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
 	{
 		scene::IMeshBuffer* buffer = mesh->getMeshBuffer(i);
-		if (!buffer || i >= Materials.size() || isTransparent(Materials[i]) != transparentPass)
+		if (!buffer || i >= Materials.size() ||
+			CVornNodeMaterials::isTransparent(driver, Materials[i]) != transparentPass)
 			continue;
 		core::matrix4 world = base;
 		if (skinned && i < skinned->getMeshBuffers().size() && skinned->getMeshBuffers()[i])
@@ -262,12 +232,7 @@ const core::aabbox3d<f32>& CVornAnimatedMeshSceneNode::getBoundingBox() const
 
 video::SMaterial& CVornAnimatedMeshSceneNode::getMaterial(u32 i)
 {
-	if (i < Materials.size())
-		return Materials[i];
-	// The engine's interface has no null material: an index out of range
-	// gets a throwaway default.
-	ScratchMaterial = video::SMaterial();
-	return ScratchMaterial;
+	return CVornNodeMaterials::at(Materials, i, ScratchMaterial);
 }
 
 u32 CVornAnimatedMeshSceneNode::getMaterialCount() const

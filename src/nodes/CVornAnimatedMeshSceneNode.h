@@ -105,7 +105,6 @@ private:
 	bool isMoving() const;
 	//! The mesh for the current frame (skinned meshes animate their joints).
 	irr::scene::IMesh* currentFrameMesh();
-	bool isTransparent(const irr::video::SMaterial& material) const;
 
 	irr::scene::IAnimatedMesh* Mesh;
 	irr::ITimer* Timer;

@@ -6,13 +6,13 @@
 #include "format/CVornDeserializer.h"
 #include "format/CVornSerializer.h"
 #include "nodes/CVornNodeAttributes.h"
+#include "nodes/CVornNodeMaterials.h"
 #include "nodes/EVornNodeType.h"
 #include "scene/CVornMeshReader.h"
 #include "scene/CVornMeshWriter.h"
 
 #include <new>
 #include <IAttributes.h>
-#include <IMaterialRenderer.h>
 #include <IMeshManipulator.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
@@ -56,41 +56,14 @@ const video::SMaterial* CVornMeshSceneNode::getDrawMaterial(u32 i) const
 	return i < Materials.size() ? &Materials[i] : 0;
 }
 
-bool CVornMeshSceneNode::isTransparent(video::IVideoDriver* driver, const video::SMaterial& material)
-{
-	if (!driver)
-		return false;
-	const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(material.MaterialType);
-	return renderer && renderer->isTransparent();
-}
-
 void CVornMeshSceneNode::OnRegisterSceneNode()
 {
 	if (!IsVisible)
 		return;
 
 	PassCount = 0;
-	// Called for every node every frame: the driver and the material source
-	// are looked up once, not per material.
-	video::IVideoDriver* driver = SceneManager->getVideoDriver();
-	bool solid = false;
-	bool transparent = false;
-	const u32 count = getMaterialCount();
-	for (u32 i = 0; i < count && !(solid && transparent); ++i)
-	{
-		const video::SMaterial* material = getDrawMaterial(i);
-		if (!material)
-			continue;
-		if (isTransparent(driver, *material))
-			transparent = true;
-		else
-			solid = true;
-	}
-	if (solid)
-		SceneManager->registerNodeForRendering(this, scene::ESNRP_SOLID);
-	if (transparent)
-		SceneManager->registerNodeForRendering(this, scene::ESNRP_TRANSPARENT);
-
+	CVornNodeMaterials::registerForRendering(
+		this, SceneManager, getMaterialCount(), [this](u32 i) { return getDrawMaterial(i); });
 	ISceneNode::OnRegisterSceneNode();
 }
 
@@ -113,7 +86,7 @@ void CVornMeshSceneNode::render()
 		if (!buffer)
 			continue;
 		const video::SMaterial* material = bufferMaterials ? &buffer->getMaterial() : getDrawMaterial(i);
-		if (!material || isTransparent(driver, *material) != transparentPass)
+		if (!material || CVornNodeMaterials::isTransparent(driver, *material) != transparentPass)
 			continue;
 		driver->setMaterial(*material);
 		driver->drawMeshBuffer(buffer);
@@ -128,28 +101,14 @@ const core::aabbox3d<f32>& CVornMeshSceneNode::getBoundingBox() const
 
 video::SMaterial& CVornMeshSceneNode::getMaterial(u32 i)
 {
-	if (OwnedMesh && Mesh)
-	{
-		scene::IMeshBuffer* buffer = i < Mesh->getMeshBufferCount() ? Mesh->getMeshBuffer(i) : 0;
-		if (buffer)
-			return buffer->getMaterial();
-	}
-	else if (Mesh && ReadOnlyMaterials)
-	{
-		const scene::IMeshBuffer* buffer = i < Mesh->getMeshBufferCount() ? Mesh->getMeshBuffer(i) : 0;
-		if (buffer)
-		{
-			ScratchMaterial = buffer->getMaterial();
-			return ScratchMaterial;
-		}
-	}
-	else if (i < Materials.size())
-	{
-		return Materials[i];
-	}
-	// The engine's interface has no null material: an index out of range
-	// gets a throwaway default.
-	ScratchMaterial = video::SMaterial();
+	if (!usesBufferMaterials())
+		return CVornNodeMaterials::at(Materials, i, ScratchMaterial);
+	scene::IMeshBuffer* buffer = i < Mesh->getMeshBufferCount() ? Mesh->getMeshBuffer(i) : 0;
+	if (buffer && OwnedMesh)
+		return buffer->getMaterial();
+	// Read-only materials are handed out as a copy; the engine's interface
+	// has no null material, so a missing buffer gets a throwaway default.
+	ScratchMaterial = buffer ? buffer->getMaterial() : video::SMaterial();
 	return ScratchMaterial;
 }
 
@@ -228,15 +187,7 @@ void CVornMeshSceneNode::setMesh(scene::IMesh* mesh)
 		Mesh->drop();
 	Mesh = mesh;
 
-	Materials.clear();
-	video::SMaterial previous;
-	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
-	{
-		const scene::IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
-		if (buffer)
-			previous = buffer->getMaterial();
-		Materials.push_back(previous);
-	}
+	CVornNodeMaterials::copyFrom(Mesh, Materials);
 }
 
 scene::IMesh* CVornMeshSceneNode::getMesh()

@@ -94,8 +94,6 @@ protected:
 	//! The material drawing uses for buffer i, or null when there is none.
 	const irr::video::SMaterial* getDrawMaterial(irr::u32 i) const;
 
-	static bool isTransparent(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material);
-
 	//! Copies the fields that the sky box shares with the mesh node.
 	void copyMeshNodeState(const CVornMeshSceneNode* source);
 

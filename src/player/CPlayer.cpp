@@ -12,6 +12,7 @@
 #include "player/CPlayerScriptNatives.h"
 #include "player/ISceneDecoration.h"
 #include "scene/CVornSceneManagerExtension.h"
+#include "scene/CVornSceneTree.h"
 #include "script/CSquirrelScriptEngine.h"
 #include "services/CCarveServices.h"
 
@@ -40,17 +41,6 @@ const u32 InactiveSleepMilliseconds = 100;
 // update thread, and the interface version it was written against.
 const int SoundEngineOptions = 61;
 const char SoundEngineVersion[] = "1.1.3";
-
-bool containsNode(const scene::ISceneNode* tree, const scene::ISceneNode* node)
-{
-	if (tree == node)
-		return true;
-	const core::list<scene::ISceneNode*>& children = tree->getChildren();
-	for (core::list<scene::ISceneNode*>::ConstIterator it = children.begin(); it != children.end(); ++it)
-		if (containsNode(*it, node))
-			return true;
-	return false;
-}
 
 audrel::SVector3 toSoundVector(const core::vector3df& v)
 {
@@ -411,7 +401,7 @@ bool CPlayer::isInCurrentTree(const scene::ISceneNode* node) const
 {
 	// Walked from the root by address: the pending camera holds no
 	// reference and may be gone, so it is never dereferenced here.
-	return containsNode(Scenes.getSceneManager()->getRootSceneNode(), node);
+	return CVornSceneTree::contains(Scenes.getSceneManager()->getRootSceneNode(), node);
 }
 
 void CPlayer::activateScene(CVornScene* scene)

@@ -1,7 +1,7 @@
 // The texture animation: frames on the virtual clock, looping and not, one
 // material or all, restart, its payload from hand-assembled bytes, missing
 // textures and bad times, attributes and clone.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CLogRecorder.h"
 #include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/EVornBehaviourType.h"

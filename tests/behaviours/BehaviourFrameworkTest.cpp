@@ -1,8 +1,8 @@
 // The behaviour framework: the factory, cloning, restarting, attribute
 // exchange of action lists.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
-#include "behaviours/CCountingAction.h"
+#include "support/CBehaviourTest.h"
+#include "support/CCountingAction.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"

@@ -2,7 +2,7 @@
 // the key map, walking speed, mouse look with its pitch limit, jumping only
 // from the floor, which clicks and drags they consume, orbiting at the
 // radius, payloads, attributes and clones.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorCameraFPS.h"
 #include "behaviours/CVornAnimatorCameraModelViewer.h"
 #include "behaviours/CVornAnimatorCollisionResponse.h"

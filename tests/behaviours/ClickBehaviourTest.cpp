@@ -1,7 +1,7 @@
 // The click behaviour: its window on the player's clock, its hit test
 // against node bounds, triangles and the collision world in front.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVornHotspotNode.h"

@@ -1,7 +1,7 @@
 // Collision response: walls stop and slide, low steps are climbed, nodes
 // fall faster the longer they fall and land, jumps push for their time; the
 // payload from hand-assembled bytes, attributes, clone and bad input.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorCollisionResponse.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "format/CVornDeserializer.h"

@@ -1,6 +1,6 @@
 // The circle flyer: positions on the virtual clock for three axes, its
 // payload from hand-assembled bytes, attributes and clone.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "format/CVornDeserializer.h"

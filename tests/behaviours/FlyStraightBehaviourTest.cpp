@@ -1,7 +1,7 @@
 // The straight flyer: positions on the virtual clock, the end of a flight
 // (removal, deletion, projectile hits), the camera target, its payload from
 // hand-assembled bytes, bad times, attributes and clone.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CLogRecorder.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"
 #include "behaviours/EVornBehaviourType.h"

@@ -2,7 +2,7 @@
 // closed path and a time displacement, the turn into the direction of
 // travel, cameras that move only while active, the camera switch at the
 // end, its payload from hand-assembled bytes, attributes, clone, bad input.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CLogRecorder.h"
 #include "behaviours/CVornAnimatorFollowPath.h"
 #include "behaviours/EVornBehaviourType.h"

@@ -1,7 +1,7 @@
 // The key behaviour: which events it records, its window on the player's
 // clock, its key names and attributes.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnKeyPress.h"
 #include "behaviours/CVornKeyNames.h"
 #include "nodes/CVornCameraSceneNode.h"

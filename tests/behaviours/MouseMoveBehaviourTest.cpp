@@ -1,6 +1,6 @@
 // The mouse-over behaviour: polling the pointer, entering and leaving.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnMouseMove.h"
 #include "nodes/CVorn2DOverlayNode.h"
 #include "nodes/CVornMeshSceneNode.h"

@@ -1,7 +1,7 @@
 // Restarting every behaviour of a node in list order, as the
 // restart-behaviours action does: only the texture animation starts again;
 // the other movement behaviours go on as if nothing happened.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorAnimateTextures.h"
 #include "behaviours/CVornAnimatorFlyCircle.h"
 #include "behaviours/CVornAnimatorFlyStraight.h"

@@ -2,7 +2,7 @@
 // collision world reaches the click behaviours, input goes through the
 // player's event path, actions run in the frame.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnClick.h"
 #include "platform/CManualClock.h"
 #include "player/CPlayer.h"

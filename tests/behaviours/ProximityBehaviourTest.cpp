@@ -1,6 +1,6 @@
 // The proximity behaviour: entering and leaving the radius of its node.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorOnCollide.h"
 #include "behaviours/CVornAnimationDrawing.h"
 #include "nodes/CVornCameraSceneNode.h"

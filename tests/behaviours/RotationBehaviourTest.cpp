@@ -1,6 +1,6 @@
 // The rotation behaviour: constant rate and timed rotation on the virtual
 // clock, its payload from hand-assembled bytes, attributes, clone, restart.
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorRotation.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "format/CVornDeserializer.h"

@@ -10,7 +10,7 @@
 #include "actions/CTDActionSetActiveCamera.h"
 #include "actions/CTDActionSetCameraTarget.h"
 #include "actions/CTDActionSetSceneNodeAnimation.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorRotation.h"
 #include "behaviours/CVornTimedMotion.h"
 #include "nodes/CVorn2DOverlayNode.h"

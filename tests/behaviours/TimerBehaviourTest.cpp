@@ -1,6 +1,6 @@
 // The timer: intervals of real time, once per pass, no catching up.
 #include "actions/CTDActionHandler.h"
-#include "behaviours/CBehaviourTest.h"
+#include "support/CBehaviourTest.h"
 #include "behaviours/CVornAnimatorTimer.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "platform/CManualClock.h"

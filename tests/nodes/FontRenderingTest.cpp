@@ -1,69 +1,29 @@
 // Text drawn with the font manager's fonts on Burning's Video, under a
 // private X server: its pixels lie where the font says and nowhere else.
 #include "nodes/CVornFontManager.h"
-#include "support/CXvfb.h"
+#include "support/CXvfbDeviceTest.h"
 
 #include <irrlicht.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 using namespace irr;
 using tandril::CVornFontManager;
-using tandril::test::CXvfb;
+using tandril::test::CXvfbDeviceTest;
 
 namespace
 {
 
-class FontRenderingTest : public ::testing::Test
+class FontRenderingTest : public CXvfbDeviceTest
 {
 protected:
-	// One server and one device for the suite: the server resets when its
-	// last client leaves and refuses connections meanwhile, so a client that
-	// comes right after another may fail; the first one is retried for the
-	// same reason (the readiness probe was a client too).
-	static void SetUpTestSuite()
-	{
-		Xvfb = new CXvfb("640x480x24");
-		if (!Xvfb->isRunning())
-			return;
-		const char* previous = std::getenv("DISPLAY");
-		const std::string saved = previous ? previous : "";
-		setenv("DISPLAY", Xvfb->display().c_str(), 1);
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_BURNINGSVIDEO;
-		parameters.DeviceType = EIDT_X11;
-		parameters.WindowSize = core::dimension2du(320, 240);
-		parameters.LoggingLevel = ELL_NONE;
-		for (int attempt = 0; attempt < 20 && !Device; ++attempt)
-		{
-			Device = createDeviceEx(parameters);
-			if (!Device)
-				std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-		if (saved.empty())
-			unsetenv("DISPLAY");
-		else
-			setenv("DISPLAY", saved.c_str(), 1);
-	}
-
-	static void TearDownTestSuite()
-	{
-		if (Device)
-			Device->drop();
-		Device = nullptr;
-		delete Xvfb;
-		Xvfb = nullptr;
-	}
-
 	void SetUp() override
 	{
-		ASSERT_TRUE(Xvfb->isRunning());
-		ASSERT_NE(Device, nullptr);
+		CXvfbDeviceTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		Manager = new CVornFontManager(Device->getVideoDriver(), Device->getGUIEnvironment());
 	}
 
@@ -114,13 +74,8 @@ protected:
 		return ink;
 	}
 
-	static CXvfb* Xvfb;
-	static IrrlichtDevice* Device;
 	CVornFontManager* Manager = nullptr;
 };
-
-CXvfb* FontRenderingTest::Xvfb = nullptr;
-IrrlichtDevice* FontRenderingTest::Device = nullptr;
 
 TEST_F(FontRenderingTest, CentredTextFallsInsideItsRectangleOnly)
 {

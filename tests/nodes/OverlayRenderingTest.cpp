@@ -2,21 +2,18 @@
 // the text and the hover picture land in the overlay's rectangle only.
 #include "nodes/CVorn2DOverlayNode.h"
 #include "scene/CVornSceneManagerExtension.h"
-#include "support/CXvfb.h"
+#include "support/CXvfbDeviceTest.h"
 
 #include <irrlicht.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 using namespace irr;
 using tandril::CVorn2DOverlayNode;
 using tandril::CVornSceneManagerExtension;
-using tandril::test::CXvfb;
+using tandril::test::CXvfbDeviceTest;
 
 namespace
 {
@@ -42,48 +39,14 @@ private:
 	core::position2di Position{-100, -100};
 };
 
-class OverlayRenderingTest : public ::testing::Test
+class OverlayRenderingTest : public CXvfbDeviceTest
 {
 protected:
-	// One server and one device for the suite (see FontRenderingTest).
-	static void SetUpTestSuite()
-	{
-		Xvfb = new CXvfb("640x480x24");
-		if (!Xvfb->isRunning())
-			return;
-		const char* previous = std::getenv("DISPLAY");
-		const std::string saved = previous ? previous : "";
-		setenv("DISPLAY", Xvfb->display().c_str(), 1);
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_BURNINGSVIDEO;
-		parameters.DeviceType = EIDT_X11;
-		parameters.WindowSize = core::dimension2du(320, 240);
-		parameters.LoggingLevel = ELL_NONE;
-		for (int attempt = 0; attempt < 20 && !Device; ++attempt)
-		{
-			Device = createDeviceEx(parameters);
-			if (!Device)
-				std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-		if (saved.empty())
-			unsetenv("DISPLAY");
-		else
-			setenv("DISPLAY", saved.c_str(), 1);
-	}
-
-	static void TearDownTestSuite()
-	{
-		if (Device)
-			Device->drop();
-		Device = nullptr;
-		delete Xvfb;
-		Xvfb = nullptr;
-	}
-
 	void SetUp() override
 	{
-		ASSERT_TRUE(Xvfb->isRunning());
-		ASSERT_NE(Device, nullptr);
+		CXvfbDeviceTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		Cursor = new CFixedCursor();
 		Node = new CVorn2DOverlayNode(Device->getSceneManager()->getRootSceneNode(), Device->getSceneManager(), 1,
 			Device->getGUIEnvironment(), Cursor);
@@ -123,14 +86,9 @@ protected:
 		return texture;
 	}
 
-	static CXvfb* Xvfb;
-	static IrrlichtDevice* Device;
 	CFixedCursor* Cursor = nullptr;
 	CVorn2DOverlayNode* Node = nullptr;
 };
-
-CXvfb* OverlayRenderingTest::Xvfb = nullptr;
-IrrlichtDevice* OverlayRenderingTest::Device = nullptr;
 
 bool isColour(video::SColor c, u32 r, u32 g, u32 b)
 {

@@ -4,6 +4,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "nodes/EVornNodeType.h"
+#include "support/CNoFiles.h"
 #include "support/CByteBuilder.h"
 #include "support/CVornFixtures.h"
 
@@ -18,28 +19,11 @@ using F = CVornFixtures;
 namespace
 {
 
-class CNoAssets : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
-
 TEST(AnimatedMeshJsonTest, HandWrittenPayloadGivesHandAssembledBytesAndBack)
 {
 	const json payload = json::parse(R"({"StartFrame": 5, "EndFrame": 10, "FramesPerSecond": 0.025,
 		"JointMode": 2, "Looping": false, "Mesh": "walker.b3d"})");
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(payload, assets);
 	CByteBuilder expected;
 	F::box(expected, {-1, -1, -1}, {1, 1, 1});

@@ -5,7 +5,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"
-#include "tools/CNoFiles.h"
+#include "support/CNoFiles.h"
 
 #include <gtest/gtest.h>
 

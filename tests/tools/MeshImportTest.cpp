@@ -4,7 +4,7 @@
 // one with rigid parts and several animations with all of them.
 #include "document/CVornDocument.h"
 #include "json/CDocumentPackage.h"
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 #include "nodes/CVornMeshSceneNode.h"
 #include "document/CVornScene.h"
 #include "scene/CVornSkinnedMesh.h"

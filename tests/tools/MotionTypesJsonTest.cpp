@@ -8,7 +8,7 @@
 #include "behaviours/EVornBehaviourType.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CByteBuilder.h"
-#include "tools/CNoFiles.h"
+#include "support/CNoFiles.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
 

@@ -6,7 +6,7 @@
 #include "behaviours/EVornBehaviourType.h"
 #include "nodes/EVornNodeType.h"
 #include "support/CByteBuilder.h"
-#include "tools/CNoFiles.h"
+#include "support/CNoFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "support/CByteBuilder.h"
-#include "tools/CNoFiles.h"
+#include "support/CNoFiles.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CVornFixtures.h"
 

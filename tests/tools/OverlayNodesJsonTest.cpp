@@ -8,6 +8,7 @@
 #include "json/CRecordDecoder.h"
 #include "json/CRecordEncoder.h"
 #include "nodes/EVornNodeType.h"
+#include "support/CNoFiles.h"
 #include "support/CByteBuilder.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"
@@ -26,23 +27,6 @@ using F = CVornFixtures;
 
 namespace
 {
-
-class CNoAssets : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 struct SPayloadCase
 {
@@ -106,7 +90,7 @@ TEST(OverlayNodesJsonTest, HandWrittenPayloadsGiveHandAssembledBytesAndBack)
 				"MaxTimeMsInterval": 3000, "MinTimeMsInterval": 1500, "Volume": 0.5, "PlayAs2D": true})j",
 			soundBytes()},
 	};
-	CNoAssets assets;
+	CNoFiles assets;
 	for (const SPayloadCase& c : cases)
 	{
 		SCOPED_TRACE(c.Name);

@@ -10,6 +10,7 @@
 #include "format/CVornDeserializer.h"
 #include "document/CVornDocument.h"
 #include "format/CVornTypeRegistry.h"
+#include "support/CNoFiles.h"
 #include "support/CRegisteredTypes.h"
 #include "json/CRecordTypes.h"
 #include "format/CVornSerializer.h"
@@ -40,24 +41,6 @@ using F = CVornFixtures;
 
 namespace
 {
-
-//! Files are not needed for records made of fallbacks.
-class CNoAssets : public IAssetSource
-{
-public:
-	std::vector<u8> staticMesh(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::vector<u8> embeddedFile(s32, const std::string&, const json&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-	std::string text(const std::string&, const std::string& pointer) override
-	{
-		throw CJsonError(pointer, "no files here");
-	}
-};
 
 F::Bytes dummyPayload()
 {
@@ -229,7 +212,7 @@ TEST_F(RecordJsonTest, WriterOutputComesBackByteForByte)
 
 TEST_F(RecordJsonTest, EveryRegisteredTypeComesBackFromItsFallbacks)
 {
-	CNoAssets assets;
+	CNoFiles assets;
 	const json empty = json::object();
 	u32 checked = 0;
 	for (E_VORN_RECORD_FAMILY family : {EVRF_SCENE, EVRF_NODE, EVRF_BEHAVIOUR, EVRF_ACTION, EVRF_METADATA_ENTRY})
@@ -252,7 +235,7 @@ TEST_F(RecordJsonTest, EveryRegisteredTypeComesBackFromItsFallbacks)
 TEST_F(RecordJsonTest, HandWrittenCameraGivesHandAssembledBytes)
 {
 	const json payload = json::parse(R"({"Target": [1, 2, 3], "Fovy": 1, "Aspect": "inf", "Active": true})");
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(payload, assets);
 	CByteBuilder expected;
 	F::box(expected, {-3.3333333f, -3.3333333f, -3.3333333f}, {3.3333333f, 3.3333333f, 3.3333333f});
@@ -266,7 +249,7 @@ TEST_F(RecordJsonTest, HandWrittenNodeRecordGivesHandAssembledBytes)
 {
 	const json record = json::parse(R"({"type": "fdyt", "name": "g", "culling": "frustum_box", "visible": false,
 		"children": [{"type": "fdyt", "id": 4}]})");
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(record, assets);
 	CByteBuilder payload;
 	F::box(payload, {-1, -1, -1}, {1, 1, 1});
@@ -284,7 +267,7 @@ TEST_F(RecordJsonTest, IfActionWithNestedListMatchesHandBytesAndTheActionsOwnRea
 {
 	const json action = json::parse(R"J({"VariableName": "score", "If": "Is bigger than (>)", "Value": "10",
 		"Actions": [{"type": "SetOrChangeAVariable", "VariableName": "won", "Operation": "Add (+)", "Value": "1"}]})J");
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(action, assets);
 	const std::vector<u8> bytes = encoder.encodeRecord(EVRF_ACTION, ETAT_IF);
 
@@ -317,7 +300,7 @@ TEST_F(RecordJsonTest, MouseOverBehaviourWithTwoListsMatchesItsOwnReaderAndWrite
 {
 	const json payload = json::parse(R"({"BoundingBoxTestOnly": true,
 		"ActionOnEnterMouse": {"Actions": [{"type": "SetOrChangeAVariable", "VariableName": "over", "Value": "1"}]}})");
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(payload, assets);
 	const std::vector<u8> bytes = encoder.encodeRecord(EVRF_BEHAVIOUR, EVBT_ON_MOUSE_MOVE);
 
@@ -406,7 +389,7 @@ TEST_F(RecordJsonTest, DeepNestingIsRefusedWithAMessage)
 		at = &(*at)["children"][0];
 	}
 	(*at)["type"] = "fdyt";
-	CNoAssets assets;
+	CNoFiles assets;
 	CRecordEncoder encoder(nested, assets);
 	try
 	{

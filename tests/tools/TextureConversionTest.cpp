@@ -2,7 +2,7 @@
 // small images made by hand in each format come out with their pixels.
 #include "document/CVornDocument.h"
 #include "json/CDocumentPackage.h"
-#include "json/CTextureConversion.h"
+#include "import/CTextureConversion.h"
 #include "support/CNullDeviceTest.h"
 #include "support/CTemporaryDirectory.h"
 

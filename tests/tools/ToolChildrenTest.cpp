@@ -1,7 +1,7 @@
 // Processes a tool starts end with it: the importer child of pack and the
 // private X server of a fixed-rate run are gone once the tool is ended by a
 // signal or an abort, whatever the tool was doing.
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 #include "support/CChildProcess.h"
 #include "support/CTemporaryDirectory.h"
 #include "support/CVornFixtures.h"

@@ -6,7 +6,7 @@
 #include "json/CRecordEncoder.h"
 #include "behaviours/EVornBehaviourType.h"
 #include "support/CByteBuilder.h"
-#include "tools/CNoFiles.h"
+#include "support/CNoFiles.h"
 
 #include <gtest/gtest.h>
 

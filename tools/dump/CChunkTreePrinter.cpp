@@ -4,6 +4,7 @@
 #include "dump/CRecordFieldPrinter.h"
 #include "format/CVornDeserializer.h"
 #include "format/EVornChunkTag.h"
+#include "nodes/EVornNodeType.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,6 @@ std::uint32_t decodeU32(const std::uint8_t* p)
 std::string quote(const std::string& text)
 {
 	return CDumpText::quote(text);
-}
-
-constexpr std::uint32_t makeType(char a, char b, char c, char d)
-{
-	return std::uint32_t(std::uint8_t(a)) | (std::uint32_t(std::uint8_t(b)) << 8) |
-	       (std::uint32_t(std::uint8_t(c)) << 16) | (std::uint32_t(std::uint8_t(d)) << 24);
 }
 
 std::string typeName(std::uint32_t type)
@@ -92,6 +87,206 @@ struct SFieldCursor
 		return std::string(text, std::find(text, text + length, '\0'));
 	}
 };
+
+//! What a chunk's leading fields say, and whether and where the printer
+//! descends into its children.
+struct SLayout
+{
+	std::string Detail;
+	bool Descend;
+	E_CHUNK_CONTEXT Context;
+	std::uint32_t NodeType;
+	std::size_t End;
+};
+
+void layoutTopLevel(std::uint16_t tag, SLayout& layout)
+{
+	layout.Descend = tag == EVCT_DOCUMENT || tag == EVCT_EMBEDDED_FILES;
+	layout.Context = tag == EVCT_DOCUMENT ? ECC_DOCUMENT : ECC_EMBEDDED_FILES;
+}
+
+void layoutDocument(std::uint16_t tag, SFieldCursor& fields, SLayout& layout)
+{
+	if (tag == EVCT_START_SCENE)
+		layout.Detail = "index " + std::to_string(fields.s32());
+	else if (tag == EVCT_SETTINGS)
+	{
+		layout.Detail = "value " + std::to_string(fields.s32());
+		layout.Detail += ", title " + quote(fields.string());
+		layout.Descend = true;
+		layout.Context = ECC_SETTINGS;
+	}
+	else if (tag == EVCT_SCENE)
+	{
+		const std::int32_t sceneType = fields.s32();
+		layout.Descend = sceneType == 0 || sceneType == 1;
+		layout.Detail = sceneType == 0 ? "3D scene"
+			: sceneType == 1           ? "panorama scene"
+									   : "scene type " + std::to_string(sceneType) + ", skipped by the player";
+		layout.Context = ECC_SCENE;
+	}
+}
+
+void layoutEmbeddedFile(SFieldCursor& fields, SLayout& layout)
+{
+	const std::int32_t kind = fields.s32();
+	layout.Detail = "name " + quote(fields.string());
+	if (fields.ok() && fields.Position == fields.End)
+	{
+		layout.Detail += ", no content";
+		return;
+	}
+	const std::int32_t size = fields.s32();
+	if (!fields.ok())
+		return;
+	if (size < 0 || std::size_t(size) > fields.End - fields.Position)
+	{
+		fields.Error = "its content of " + std::to_string(size) + " bytes does not fit in the entry";
+		return;
+	}
+	const bool mesh = !(kind & 1) && !(kind & 2) && (kind & 4);
+	layout.Detail += (kind & 1) ? ", texture"
+		: (kind & 2)            ? ", sound"
+		: mesh                  ? ", mesh"
+								: ", kind " + std::to_string(kind);
+	layout.Detail += ", " + std::to_string(size) + " bytes";
+	if (!mesh)
+		return;
+	layout.End = fields.Position + std::size_t(size);
+	fields.End = layout.End;
+	fields.skip(4 + 4); // reserved value, animation speed
+	layout.Descend = true;
+	layout.Context = ECC_SKINNED_MESH;
+}
+
+void layoutNode(E_CHUNK_CONTEXT context, std::uint16_t tag, std::uint32_t nodeType, SFieldCursor& fields,
+	SLayout& layout, const CVornTypeRegistry& types)
+{
+	const bool inNode = context == ECC_NODE;
+	if (tag == EVCT_NODE)
+	{
+		layout.NodeType = static_cast<std::uint32_t>(fields.s32());
+		const std::int32_t id = fields.s32();
+		const std::string name = fields.string();
+		fields.skip(3 * Vector3Size + 1 + 4); // transformation, visibility, culling
+		layout.Detail = "type " + typeName(layout.NodeType) + ", id " + std::to_string(id) + ", name " + quote(name);
+		layout.Descend = true;
+		layout.Context = ECC_NODE;
+	}
+	else if (inNode && tag == EVCT_NODE_PAYLOAD && (nodeType == EVNT_MESH || nodeType == EVNT_SKY_BOX))
+	{
+		fields.skip(BoxSize + 4); // box and four flags
+		layout.Descend = true;
+		layout.Context = ECC_MESH_NODE_PAYLOAD;
+	}
+	else if (inNode && tag == EVCT_NODE_PAYLOAD && nodeType == EVNT_HOTSPOT)
+	{
+		fields.skip(BoxSize + 4 + 4); // box, width, height
+		layout.Descend = true;
+		layout.Context = ECC_HOTSPOT_PAYLOAD;
+	}
+	else if (inNode && tag == EVCT_BEHAVIOUR)
+	{
+		const std::int32_t type = fields.s32();
+		layout.Detail = "behaviour type " + std::to_string(type);
+		if (const CVornTypeRegistry::SEntry* entry = types.find(EVRF_BEHAVIOUR, std::uint32_t(type)))
+			layout.Detail += std::string(" (") + entry->Name + ")";
+	}
+	else if (inNode && tag == EVCT_METADATA)
+	{
+		layout.Descend = true;
+		layout.Context = ECC_METADATA;
+	}
+}
+
+void layoutHotspotSettings(SFieldCursor& fields, SLayout& layout)
+{
+	layout.Detail = "caption " + quote(fields.string());
+	fields.string(); // image
+	fields.skip(Vector2Size + 4);
+	fields.string();
+	fields.skip(1);
+	layout.Descend = true;
+	layout.Context = ECC_HOTSPOT_SETTINGS;
+}
+
+//! The number of indices or vertices a mesh buffer's array chunk holds.
+std::string countOf(std::uint16_t tag, std::size_t length)
+{
+	switch (tag)
+	{
+	case EVCT_INDICES:
+		return std::to_string(length / 2) + " indices";
+	case EVCT_STANDARD_VERTICES:
+		return std::to_string(length / 36) + " vertices";
+	case EVCT_TWO_TCOORDS_VERTICES:
+		return std::to_string(length / 44) + " vertices";
+	case EVCT_TANGENT_VERTICES:
+		return std::to_string(length / 60) + " vertices";
+	default:
+		return std::string();
+	}
+}
+
+//! Reads what the chunk's leading fields say in its context; layout starts
+//! as a leaf that keeps the context, the node type and the chunk's end.
+void layoutChunk(E_CHUNK_CONTEXT context, std::uint16_t tag, std::uint32_t nodeType, SFieldCursor& fields,
+	SLayout& layout, const CVornTypeRegistry& types)
+{
+	switch (context)
+	{
+	case ECC_TOP_LEVEL:
+		layoutTopLevel(tag, layout);
+		break;
+	case ECC_DOCUMENT:
+		layoutDocument(tag, fields, layout);
+		break;
+	case ECC_EMBEDDED_FILES:
+		if (tag == EVCT_EMBEDDED_FILE)
+			layoutEmbeddedFile(fields, layout);
+		break;
+	case ECC_SCENE:
+		if (tag == EVCT_SCENE_NAME)
+			layout.Detail = "name " + quote(fields.string());
+		layout.Descend = tag == EVCT_SCENE_GRAPH;
+		layout.Context = ECC_SCENE_GRAPH;
+		break;
+	case ECC_SCENE_GRAPH:
+	case ECC_NODE:
+		layoutNode(context, tag, nodeType, fields, layout, types);
+		break;
+	case ECC_MESH_NODE_PAYLOAD:
+		if (tag == EVCT_STATIC_MESH)
+		{
+			fields.skip(BoxSize);
+			layout.Descend = true;
+			layout.Context = ECC_STATIC_MESH;
+		}
+		else if (tag == EVCT_MESH_SOURCE_NAME)
+			layout.Detail = "name " + quote(fields.string());
+		break;
+	case ECC_HOTSPOT_PAYLOAD:
+		if (tag == EVCT_HOTSPOT_SETTINGS)
+			layoutHotspotSettings(fields, layout);
+		break;
+	case ECC_STATIC_MESH:
+	case ECC_SKINNED_MESH:
+		if (tag == EVCT_MESH_BUFFER)
+		{
+			fields.skip(BoxSize);
+			layout.Descend = true;
+			layout.Context = ECC_MESH_BUFFER;
+		}
+		break;
+	case ECC_MESH_BUFFER:
+		layout.Detail = countOf(tag, fields.End - fields.Position);
+		break;
+	case ECC_SETTINGS:
+	case ECC_HOTSPOT_SETTINGS:
+	case ECC_METADATA:
+		break;
+	}
+}
 
 } // namespace
 
@@ -167,182 +362,15 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 	std::size_t begin, std::size_t end, int depth, std::uint32_t nodeType, const std::string& framingError)
 {
 	SFieldCursor fields{Data, begin, end, std::string()};
-	std::string detail;
-	bool descend = false;
-	E_CHUNK_CONTEXT childContext = context;
-	std::uint32_t childNodeType = nodeType;
-	std::size_t childEnd = end;
-
-	const std::uint32_t fmsh = makeType('f', 'm', 's', 'h');
-	const std::uint32_t fsky = makeType('f', 's', 'k', 'y');
-	const std::uint32_t hspt = makeType('h', 's', 'p', 't');
-
-	switch (context)
-	{
-	case ECC_TOP_LEVEL:
-		descend = tag == 1 || tag == 12;
-		childContext = tag == 1 ? ECC_DOCUMENT : ECC_EMBEDDED_FILES;
-		break;
-	case ECC_DOCUMENT:
-		if (tag == 1004)
-		{
-			detail = "index " + std::to_string(fields.s32());
-		}
-		else if (tag == 20)
-		{
-			detail = "value " + std::to_string(fields.s32());
-			detail += ", title " + quote(fields.string());
-			descend = true;
-			childContext = ECC_SETTINGS;
-		}
-		else if (tag == 2)
-		{
-			const std::int32_t sceneType = fields.s32();
-			descend = sceneType == 0 || sceneType == 1;
-			detail = sceneType == 0   ? "3D scene"
-			         : sceneType == 1 ? "panorama scene"
-			                          : "scene type " + std::to_string(sceneType) + ", skipped by the player";
-			childContext = ECC_SCENE;
-		}
-		break;
-	case ECC_EMBEDDED_FILES:
-		if (tag == 13)
-		{
-			const std::int32_t kind = fields.s32();
-			detail = "name " + quote(fields.string());
-			if (fields.ok() && fields.Position == end)
-			{
-				detail += ", no content";
-				break;
-			}
-			const std::int32_t size = fields.s32();
-			if (!fields.ok())
-				break;
-			if (size < 0 || std::size_t(size) > end - fields.Position)
-			{
-				fields.Error = "its content of " + std::to_string(size) + " bytes does not fit in the entry";
-				break;
-			}
-			const bool mesh = !(kind & 1) && !(kind & 2) && (kind & 4);
-			detail += (kind & 1)   ? ", texture"
-			          : (kind & 2) ? ", sound"
-			          : mesh       ? ", mesh"
-			                       : ", kind " + std::to_string(kind);
-			detail += ", " + std::to_string(size) + " bytes";
-			if (mesh)
-			{
-				childEnd = fields.Position + std::size_t(size);
-				fields.End = childEnd;
-				fields.skip(4 + 4); // reserved value, animation speed
-				descend = true;
-				childContext = ECC_SKINNED_MESH;
-			}
-		}
-		break;
-	case ECC_SCENE:
-		if (tag == 26)
-			detail = "name " + quote(fields.string());
-		else if (tag == 8)
-		{
-			descend = true;
-			childContext = ECC_SCENE_GRAPH;
-		}
-		break;
-	case ECC_SCENE_GRAPH:
-	case ECC_NODE:
-		if (tag == 9)
-		{
-			childNodeType = static_cast<std::uint32_t>(fields.s32());
-			const std::int32_t id = fields.s32();
-			const std::string name = fields.string();
-			fields.skip(3 * Vector3Size + 1 + 4); // transformation, visibility, culling
-			detail = "type " + typeName(childNodeType) + ", id " + std::to_string(id) + ", name " + quote(name);
-			descend = true;
-			childContext = ECC_NODE;
-		}
-		else if (context == ECC_NODE && tag == 10 && (nodeType == fmsh || nodeType == fsky))
-		{
-			fields.skip(BoxSize + 4); // box and four flags
-			descend = true;
-			childContext = ECC_MESH_NODE_PAYLOAD;
-		}
-		else if (context == ECC_NODE && tag == 10 && nodeType == hspt)
-		{
-			fields.skip(BoxSize + 4 + 4); // box, width, height
-			descend = true;
-			childContext = ECC_HOTSPOT_PAYLOAD;
-		}
-		else if (context == ECC_NODE && tag == 25)
-		{
-			const std::int32_t type = fields.s32();
-			detail = "behaviour type " + std::to_string(type);
-			if (const CVornTypeRegistry::SEntry* entry = Types.find(EVRF_BEHAVIOUR, std::uint32_t(type)))
-				detail += std::string(" (") + entry->Name + ")";
-		}
-		else if (context == ECC_NODE && tag == 31)
-		{
-			descend = true;
-			childContext = ECC_METADATA;
-		}
-		break;
-	case ECC_MESH_NODE_PAYLOAD:
-		if (tag == 14)
-		{
-			fields.skip(BoxSize);
-			descend = true;
-			childContext = ECC_STATIC_MESH;
-		}
-		else if (tag == 27)
-		{
-			detail = "name " + quote(fields.string());
-		}
-		break;
-	case ECC_HOTSPOT_PAYLOAD:
-		if (tag == 3)
-		{
-			detail = "caption " + quote(fields.string());
-			fields.string(); // image
-			fields.skip(Vector2Size + 4);
-			fields.string();
-			fields.skip(1);
-			descend = true;
-			childContext = ECC_HOTSPOT_SETTINGS;
-		}
-		break;
-	case ECC_STATIC_MESH:
-	case ECC_SKINNED_MESH:
-		if (tag == 15)
-		{
-			fields.skip(BoxSize);
-			descend = true;
-			childContext = ECC_MESH_BUFFER;
-		}
-		break;
-	case ECC_MESH_BUFFER:
-	{
-		const std::size_t length = end - begin;
-		if (tag == 16)
-			detail = std::to_string(length / 2) + " indices";
-		else if (tag == 17)
-			detail = std::to_string(length / 36) + " vertices";
-		else if (tag == 18)
-			detail = std::to_string(length / 44) + " vertices";
-		else if (tag == 19)
-			detail = std::to_string(length / 60) + " vertices";
-		break;
-	}
-	case ECC_SETTINGS:
-	case ECC_HOTSPOT_SETTINGS:
-	case ECC_METADATA:
-		break;
-	}
+	SLayout layout{std::string(), false, context, nodeType, end};
+	layoutChunk(context, tag, nodeType, fields, layout, Types);
 
 	const char* name = CChunkTagNames::getName(context, tag);
 	std::ostringstream line;
 	line << BaseOffset + headerOffset << ": tag " << tag << " (" << (name ? name : "unknown, skipped") << ") length "
 	     << std::int32_t(decodeU32(Data + headerOffset + 2));
-	if (fields.ok() && !detail.empty())
-		line << ": " << detail;
+	if (fields.ok() && !layout.Detail.empty())
+		line << ": " << layout.Detail;
 	printLine(depth, line.str());
 	if (!framingError.empty())
 		reportError(headerOffset, depth + 1, framingError);
@@ -355,7 +383,7 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 		reportError(headerOffset, depth + 1, "chunk " + std::to_string(tag) + ": " + fields.Error);
 		return;
 	}
-	if (!descend)
+	if (!layout.Descend)
 		return;
 	if (depth + 1 >= MaxDepth)
 	{
@@ -364,7 +392,7 @@ void CChunkTreePrinter::printPayload(E_CHUNK_CONTEXT context, std::uint16_t tag,
 				" levels; its children are not listed (the player skips node records this deep)");
 		return;
 	}
-	printChildren(fields.Position, childEnd, childContext, depth + 1, childNodeType);
+	printChildren(fields.Position, layout.End, layout.Context, depth + 1, layout.NodeType);
 }
 
 void CChunkTreePrinter::printRecordFields(E_CHUNK_CONTEXT context, std::uint16_t tag, std::size_t begin,

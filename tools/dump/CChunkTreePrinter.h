@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 #define TANDRIL_TOOLS_CCHUNKTREEPRINTER_H
 
-#include "format/CChunkTagNames.h"
+#include "dump/CChunkTagNames.h"
 #include "format/CVornTypeRegistry.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #ifndef TANDRIL_TOOLS_CASSETLIBRARY_H
 #define TANDRIL_TOOLS_CASSETLIBRARY_H
 
-#include "json/CIsolatedImport.h"
+#include "import/CIsolatedImport.h"
 #include "json/IAssetSource.h"
 
 #include <map>

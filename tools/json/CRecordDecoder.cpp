@@ -113,7 +113,7 @@ json CRecordDecoder::decode()
 json CRecordDecoder::decodeRecord(E_VORN_RECORD_FAMILY family, u32 type)
 {
 	json root = json::object();
-	Levels.assign(1, SLevel{long(Bytes.size()), false, {}});
+	Levels.assign(1, CVornChunkScanner(long(Bytes.size())));
 	Current = &root;
 	Objects.assign(1, &root);
 	enter(root, nullptr, false);
@@ -459,32 +459,21 @@ void CRecordDecoder::packed(const char* name, const FFields& element)
 
 void CRecordDecoder::scan(int tag)
 {
-	SLevel& current = level();
-	current.Scanned = true;
-	long at = std::max(current.ScanAt, position());
-	while (at < current.End)
+	switch (level().scan(Reader, position(), tag))
 	{
-		if (at + CVornDeserializer::ChunkHeaderSize > current.End)
-			fail("a chunk header runs past the end of its parent");
-		seek(at);
-		const u16 found = Reader->readChunkHeader();
-		const long end = Reader->getChunkEnd();
-		if (end < at + CVornDeserializer::ChunkHeaderSize || end > current.End)
-			fail("chunk " + std::to_string(found) + " runs past the end of its parent");
-		current.Children.push_back(SChild{found, at + CVornDeserializer::ChunkHeaderSize, end, false});
-		at = end;
-		current.ScanAt = at;
-		if (tag >= 0 && found == tag)
-			return;
+	case CVornChunkScanner::ESR_HEADER_PAST_END:
+		fail("a chunk header runs past the end of its parent");
+	case CVornChunkScanner::ESR_CHUNK_PAST_END:
+		fail("chunk " + std::to_string(level().StopTag) + " runs past the end of its parent");
+	default:
+		break;
 	}
-	current.ScanAt = at;
 }
 
 CRecordDecoder::SChild* CRecordDecoder::findChild(u16 tag)
 {
-	for (SChild& child : level().Children)
-		if (!child.Used && child.Tag == tag)
-			return &child;
+	if (SChild* child = level().unused(tag))
+		return child;
 	const size_t before = level().Children.size();
 	scan(tag);
 	if (level().Children.size() > before && level().Children.back().Tag == tag)
@@ -507,7 +496,7 @@ void CRecordDecoder::readChild(SChild& child, json& target, const FFields& conte
 		fail("chunks nested more than " + std::to_string(MaxDepth) + " deep");
 	child.Used = true;
 	seek(child.Start);
-	Levels.push_back(SLevel{child.End, false, {}});
+	Levels.emplace_back(child.End);
 	json* saved = Current;
 	Current = &target;
 	Objects.push_back(&target);

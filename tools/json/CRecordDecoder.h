@@ -1,6 +1,7 @@
 #ifndef TANDRIL_TOOLS_CRECORDDECODER_H
 #define TANDRIL_TOOLS_CRECORDDECODER_H
 
+#include "format/CVornChunkScanner.h"
 #include "format/IVornRecordFields.h"
 #include "format/IVornSerializationSupport.h"
 #include "json/CJsonValues.h"
@@ -93,26 +94,7 @@ public:
 	void embeddedFile(const char* name, irr::s32 kind) override;
 
 private:
-	struct SChild
-	{
-		irr::u16 Tag;
-		long Start;
-		long End;
-		bool Used;
-	};
-
-	//! One chunk being read: where it ends and, once looked at, its children.
-	/** Children are scanned only as far as a wanted one, because a record
-	may hold a chunk between its fields (an action list behind its presence
-	flag) and the fields after it are no chunks. */
-	struct SLevel
-	{
-		long End;
-		bool Scanned;
-		std::vector<SChild> Children;
-		//! Where scanning for children goes on.
-		long ScanAt = 0;
-	};
+	using SChild = CVornChunkScanner::SChild;
 
 	void set(const char* name, json value);
 	//! A container starts or ends, for the stream; leave() is true when the
@@ -123,7 +105,7 @@ private:
 	[[noreturn]] void fail(const std::string& message) const;
 	long position() const;
 	void seek(long position);
-	SLevel& level() { return Levels.back(); }
+	CVornChunkScanner& level() { return Levels.back(); }
 	//! Scans children from where reading or scanning stopped, up to the
 	//! first one of tag (any tag < 0: to the end of the level).
 	void scan(int tag = -1);
@@ -143,7 +125,9 @@ private:
 	const std::vector<irr::u8>& Bytes;
 	const CVornTypeRegistry& Types;
 	CVornDeserializer* Reader;
-	std::vector<SLevel> Levels;
+	//! The chunks being read, innermost last; children are scanned only as
+	//! far as a wanted one.
+	std::vector<CVornChunkScanner> Levels;
 	json* Current = nullptr;
 	std::vector<json*> Objects;
 	std::map<std::string, std::vector<irr::u8>> Files;
