@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows player under Wine on a private X server: the trailer's renderer
 # and the fallback chain (Direct3D 9, then Direct3D 8, then OpenGL), and the
-# -debug and -script: options. A renderer is made to fail by switching its
+# -debug, -script: and -windowed options. A renderer is made to fail by switching its
 # DLL off in Wine (WINEDLLOVERRIDES="d3d9="), which is what a Windows without
 # that Direct3D looks like to the player; Wine's DLL trace tells which
 # Direct3D the player loaded, and the picture which kind of renderer drew.
@@ -119,4 +119,29 @@ same "$work/debug-rest.png" "$work/plain-rest.png" || fail "-debug changed the p
 convert "$work/debug_folder.png" -crop 300x90+20+0 +repage "$work/debug-console.png"
 convert "$work/opengl.png" -crop 300x90+20+0 +repage "$work/plain-console.png"
 ! same "$work/debug-console.png" "$work/plain-console.png" || fail "-debug showed no console for the refused script"
-echo "the Windows player chose and fell back between renderers, and took -script: and -debug"
+
+# The trailer's fullscreen, and -windowed over it: Wine on Xvfb keeps the
+# screen's size but puts a fullscreen window at the origin, while a window
+# is centred on the screen (1024x768).
+"$bin/tandril" publish --target windows --driver opengl --fullscreen --width 320 --height 240 "$work/still.vorn" \
+  -o "$work/still-fullscreen.exe" >/dev/null
+position() {
+  WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$work/still-fullscreen.exe" "$@" >"$work/position.log" 2>&1 &
+  local pid=$! window=""
+  for _ in $(seq 120); do
+    window=$(xdotool search --name "^Stillleben" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the fullscreen program ended early: $(cat "$work/position.log")"
+    sleep 0.5
+  done
+  [ -n "$window" ] || fail "the fullscreen program opened no window"
+  sleep 2
+  xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+  xdotool windowfocus "$window" key q
+  for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "the fullscreen program did not quit on Q"; fi
+}
+[ "$(position)" = "0 0" ] || fail "the trailer's fullscreen did not open at the screen's origin"
+read -r x y <<<"$(position -windowed)"
+[ "$x" = $(((1024 - 320) / 2)) ] && [ "$y" -gt 0 ] || fail "-windowed did not open a centred window (at $x,$y)"
+echo "the Windows player chose and fell back between renderers, and took -script:, -debug and -windowed"
