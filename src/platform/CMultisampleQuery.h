@@ -16,8 +16,9 @@ namespace tandril
 class CMultisampleQuery
 {
 public:
-	//! The samples of the OpenGL renderer's current drawable; 0 for the
-	//! renderers that draw without multisampling.
+	//! The samples of the OpenGL renderer's current drawable, or of the
+	//! Direct3D renderer's back buffer; 0 for the renderers that draw without
+	//! multisampling.
 	static irr::u32 getSamples(irr::video::IVideoDriver* driver);
 };
 

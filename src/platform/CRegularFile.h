@@ -10,9 +10,10 @@ namespace tandril
 {
 
 //! Reads a file that a presentation names (a script file, a texture a script
-//! loads) only when it is a regular file. open() does not wait (a FIFO would
+//! loads) only when it is a regular file. Opening does not wait (a FIFO would
 //! wait for a writer for good), and what was opened is checked before a byte
-//! is read, so a FIFO or a device named by a script cannot stop the player.
+//! is read, so a FIFO, a pipe or a device named by a script cannot stop the
+//! player. One source per platform (src/platform/linux, src/platform/windows).
 class CRegularFile
 {
 public:

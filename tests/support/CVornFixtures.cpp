@@ -233,4 +233,54 @@ Bytes CVornFixtures::playerProgram(std::size_t size)
 	return bytes;
 }
 
+Bytes CVornFixtures::peProgram(const SPeProgram& program, std::size_t size)
+{
+	Bytes bytes(std::max<std::size_t>(size, 0x200), 0);
+	auto put = [&](size_t at, std::uint64_t value, size_t width)
+	{
+		for (size_t i = 0; i < width && at + i < bytes.size(); ++i)
+			bytes[at + i] = std::uint8_t(value >> (8 * i));
+	};
+	constexpr size_t Pe = 0x40, Optional = Pe + 24, OptionalSize = 240, Sections = Optional + OptionalSize;
+	put(0, 0x5A4D, 2); // "MZ"
+	put(0x3C, Pe, 4);
+	put(Pe, 0x4550, 4); // "PE\0\0"
+	put(Pe + 4, program.Machine, 2);
+	put(Pe + 6, program.Sections.size(), 2);
+	put(Pe + 12, program.SymbolTable, 4);
+	put(Pe + 16, program.SymbolCount, 4);
+	put(Pe + 20, OptionalSize, 2);
+	put(Pe + 22, 0x22, 2); // an executable image, large addresses
+	put(Optional, program.OptionalMagic, 2);
+	put(Optional + 60, 0x200, 4); // the headers' size
+	put(Optional + 108, 16, 4);   // directories
+	put(Optional + 112 + 4 * 8, program.CertificateOffset, 4);
+	put(Optional + 112 + 4 * 8 + 4, program.CertificateSize, 4);
+	for (size_t i = 0; i < program.Sections.size() && i < 4; ++i)
+	{
+		const size_t entry = Sections + i * 40;
+		const char name[8] = {'.', 's', char('0' + i)};
+		std::copy(std::begin(name), std::end(name), bytes.begin() + long(entry));
+		put(entry + 8, program.Sections[i].second, 4);  // size in memory
+		put(entry + 12, 0x1000 * (i + 1), 4);           // address in memory
+		put(entry + 16, program.Sections[i].second, 4); // size in the file
+		put(entry + 20, program.Sections[i].first, 4);  // offset in the file
+		put(entry + 36, 0x40000040, 4);                 // initialised data, readable
+	}
+	if (program.SymbolTable != 0)
+		put(size_t(program.SymbolTable) + size_t(program.SymbolCount) * 18, program.StringTableSize, 4);
+	bytes.resize(size);
+	return bytes;
+}
+
+Bytes CVornFixtures::windowsPlayerProgram(std::size_t size)
+{
+	SPeProgram program;
+	program.Sections = {{0x200, std::uint32_t(size - 0x200)}};
+	Bytes bytes = peProgram(program, size);
+	const std::string marker = SPlayerMarker::Text;
+	std::copy(marker.begin(), marker.end(), bytes.begin() + 600);
+	return bytes;
+}
+
 } // namespace tandril::test

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tandril::test
@@ -82,6 +83,30 @@ public:
 	//! ELF header whose one empty section ends the file, the player's marker
 	//! at byte 400 and padding, which is all publish asks of a player.
 	static Bytes playerProgram(std::size_t size);
+
+	//! What a hand-assembled Windows program's headers say.
+	struct SPeProgram
+	{
+		std::uint16_t Machine = 0x8664;
+		//! 0x20B: a 64-bit program's optional header.
+		std::uint16_t OptionalMagic = 0x20B;
+		//! Each section's bytes in the file: offset and size.
+		std::vector<std::pair<std::uint32_t, std::uint32_t>> Sections;
+		std::uint32_t CertificateOffset = 0, CertificateSize = 0;
+		//! The COFF symbol table, followed by a string table of the size given.
+		std::uint32_t SymbolTable = 0, SymbolCount = 0, StringTableSize = 0;
+	};
+	//! A Windows program of size bytes (cut short when smaller than its
+	//! headers): 0x200 bytes of headers, the DOS header pointing at
+	//! "PE\0\0" at 0x40, the COFF header, a PE32+ optional header with 16
+	//! directories and the section table at 0x148 (up to four sections); the
+	//! rest of size bytes is padding.
+	static Bytes peProgram(const SPeProgram& program, std::size_t size);
+
+	//! A stand-in Windows player of size bytes (at least 1024): a PE program
+	//! whose one section runs from 0x200 to its end, holding the player's
+	//! marker at byte 600.
+	static Bytes windowsPlayerProgram(std::size_t size);
 };
 
 } // namespace tandril::test

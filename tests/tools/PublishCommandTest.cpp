@@ -39,20 +39,27 @@ protected:
 		return std::string(bytes.begin(), bytes.end());
 	}
 
-	//! 1000 bytes with a PE header for the given machine at 0x80 and the
-	//! player's marker: a Windows player as publish sees one.
+	//! A 1000-byte Windows program for the given machine holding the
+	//! player's marker, whose headers say it is 1000 bytes long: a Windows
+	//! player as publish sees one.
 	static std::string windowsPlayerBytes(unsigned machine = 0x8664)
 	{
-		std::string bytes(1000, '\0');
-		bytes[0] = 'M';
-		bytes[1] = 'Z';
-		bytes[0x3C] = '\x80';
-		bytes.replace(0x80, 4, std::string("PE\0\0", 4));
-		bytes[0x84] = char(machine & 0xFF);
-		bytes[0x85] = char(machine >> 8);
-		const std::string marker = tandril::SPlayerMarker::Text;
-		bytes.replace(400, marker.size(), marker);
-		return bytes;
+		tandril::test::CVornFixtures::Bytes bytes = tandril::test::CVornFixtures::windowsPlayerProgram(1000);
+		// The COFF header's machine field, after "PE\0\0" at 0x40.
+		bytes[0x44] = std::uint8_t(machine & 0xFF);
+		bytes[0x45] = std::uint8_t(machine >> 8);
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	//! The bytes with a trailer placing a document of documentSize bytes at offset.
+	static std::string withTrailer(std::string bytes, irr::u32 offset, irr::u32 documentSize)
+	{
+		SExecutableTrailer trailer = CPublishCommand::defaultTrailer();
+		trailer.DocumentOffset = offset;
+		trailer.DocumentSize = documentSize;
+		unsigned char encoded[SExecutableTrailer::Size];
+		trailer.encode(encoded);
+		return bytes + std::string(encoded, encoded + sizeof(encoded));
 	}
 
 	std::string Player = Directory.write("player", playerBytes());
@@ -288,6 +295,54 @@ TEST_F(PublishCommandTest, APlayerCutShortOrLengthenedIsRefused)
 	ASSERT_TRUE(CPublishCommand::publish(Output, DocumentPath, Directory.file("again"),
 		CPublishCommand::defaultTrailer(), error)) << error;
 	EXPECT_EQ(CTemporaryDirectory::read(Directory.file("again")).size(), player.size() + Document.size() + 48);
+}
+
+TEST_F(PublishCommandTest, AWindowsPlayerIsMeasuredByItsHeaders)
+{
+	const CPublishCommand::ETarget windows = CPublishCommand::ETarget::Windows;
+	const std::string player = windowsPlayerBytes();
+	std::string error;
+	ASSERT_TRUE(CPublishCommand::publish(Directory.write("player.exe", player), DocumentPath,
+		Directory.file("published.exe"), CPublishCommand::defaultTrailer(), error, windows))
+		<< error;
+	const std::vector<unsigned char> publishedBytes = CTemporaryDirectory::read(Directory.file("published.exe"));
+	const std::string published(publishedBytes.begin(), publishedBytes.end());
+	ASSERT_EQ(published.size(), 1000 + Document.size() + 48);
+
+	const struct
+	{
+		const char* Name;
+		std::string Bytes;
+		std::string Error;
+	} cases[] = {
+		{"a published program without its trailer", published.substr(0, published.size() - 48),
+			" is not a whole player program: its program is 1000 bytes long, but the file has " +
+				std::to_string(1000 + Document.size()) + " bytes"},
+		{"bytes appended to the player", player + std::string(100, 'x'),
+			" is not a whole player program: its program is 1000 bytes long, but the file has 1100 bytes"},
+		{"a trailer placing the document inside the program",
+			withTrailer(player + Document, 900, 100 + irr::u32(Document.size())),
+			" is not a whole player program: its program is 1000 bytes long, but its trailer places a document at byte "
+			"900"},
+		{"the player cut short", player.substr(0, 900),
+			" is not a Tandril player program (it has PE headers that place parts past the file's end)"},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string path = Directory.write("candidate.exe", c.Bytes);
+		EXPECT_FALSE(
+			CPublishCommand::publish(path, DocumentPath, Output, CPublishCommand::defaultTrailer(), error, windows))
+			<< c.Name;
+		EXPECT_EQ(error, path + c.Error) << c.Name;
+		EXPECT_FALSE(std::filesystem::exists(Output)) << c.Name;
+	}
+
+	// A published program is a whole player followed by its document: as for
+	// Linux, publishing it again replaces the document.
+	ASSERT_TRUE(CPublishCommand::publish(
+		Directory.file("published.exe"), DocumentPath, Output, CPublishCommand::defaultTrailer(), error, windows))
+		<< error;
+	EXPECT_EQ(CTemporaryDirectory::read(Output), publishedBytes);
 }
 
 TEST_F(PublishCommandTest, EachTargetTakesOnlyItsOwnKindOfPlayer)

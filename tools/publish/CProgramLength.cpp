@@ -1,5 +1,8 @@
 #include "publish/CProgramLength.h"
 
+#include "publish/CFieldReader.h"
+#include "publish/CPeProgramLength.h"
+
 #include <algorithm>
 
 namespace tandril::tools
@@ -7,37 +10,6 @@ namespace tandril::tools
 
 namespace
 {
-
-//! Reads fixed-size fields at file offsets, in the file's byte order.
-class CFieldReader
-{
-public:
-	CFieldReader(std::istream& in, unsigned long long fileSize, bool bigEndian)
-		: In(in), FileSize(fileSize), BigEndian(bigEndian)
-	{
-	}
-
-	bool read(unsigned long long offset, unsigned bytes, unsigned long long& value)
-	{
-		unsigned char buffer[8] = {};
-		if (offset > FileSize || FileSize - offset < bytes)
-			return false;
-		In.clear();
-		In.seekg(std::streamoff(offset));
-		In.read(reinterpret_cast<char*>(buffer), std::streamsize(bytes));
-		if (size_t(In.gcount()) != bytes)
-			return false;
-		value = 0;
-		for (unsigned i = 0; i < bytes; ++i)
-			value |= static_cast<unsigned long long>(buffer[BigEndian ? bytes - 1 - i : i]) << (8 * i);
-		return true;
-	}
-
-private:
-	std::istream& In;
-	unsigned long long FileSize;
-	bool BigEndian;
-};
 
 //! Where each field lies in one ELF class.
 struct SLayout
@@ -63,10 +35,12 @@ bool CProgramLength::measure(std::istream& in, unsigned long long fileSize, unsi
 	in.clear();
 	in.seekg(0);
 	in.read(reinterpret_cast<char*>(ident), sizeof(ident));
+	if (in.gcount() >= 2 && ident[0] == 'M' && ident[1] == 'Z')
+		return CPeProgramLength::measure(in, fileSize, length, why);
 	if (in.gcount() != std::streamsize(sizeof(ident)) || ident[0] != 0x7f || ident[1] != 'E' || ident[2] != 'L'
 		|| ident[3] != 'F' || (ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2))
 	{
-		why = "has no ELF header";
+		why = "has neither an ELF nor a PE header";
 		return false;
 	}
 	const SLayout& layout = ident[4] == 2 ? Elf64 : Elf32;

@@ -225,12 +225,11 @@ bool CPublishCommand::publish(const std::string& player, const std::string& docu
 	}
 
 	// The trailer alone can be rewritten to place the document anywhere: the
-	// program part must be the whole program its headers describe. Only ELF
-	// programs are measured so far.
+	// program part must be the whole program its headers describe.
 	playerIn.clear();
 	unsigned long long programLength = playerSize;
 	std::string why;
-	if (target == ETarget::Linux && !CProgramLength::measure(playerIn, playerFileSize, programLength, why))
+	if (!CProgramLength::measure(playerIn, playerFileSize, programLength, why))
 	{
 		error = player + " is not a Tandril player program (it " + why + ")";
 		return false;

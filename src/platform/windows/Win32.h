@@ -44,6 +44,27 @@ constexpr DWORD KeyAllAccess = 0xF003F;
 constexpr UINT CodePageAnsi = 0;
 constexpr UINT CodePageUtf8 = 65001;
 constexpr DWORD NoBestFitChars = 0x400;
+constexpr DWORD ErrorFileNotFound = 2;
+constexpr DWORD ErrorPathNotFound = 3;
+constexpr DWORD ErrorAccessDenied = 5;
+constexpr DWORD ErrorInvalidDrive = 15;
+constexpr DWORD ErrorInvalidName = 123;
+constexpr DWORD GenericRead = 0x80000000u;
+constexpr DWORD FileShareRead = 0x1;
+constexpr DWORD FileShareWrite = 0x2;
+constexpr DWORD FileShareDelete = 0x4;
+constexpr DWORD OpenExisting = 3;
+constexpr DWORD FileAttributeDirectory = 0x10;
+constexpr DWORD FileAttributeNormal = 0x80;
+constexpr DWORD InvalidFileAttributes = 0xFFFFFFFFu;
+constexpr DWORD FileTypeDisk = 1;
+constexpr DWORD FormatMessageIgnoreInserts = 0x200;
+constexpr DWORD FormatMessageFromSystem = 0x1000;
+
+inline HANDLE invalidHandle()
+{
+	return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
 
 extern "C"
 {
@@ -69,7 +90,25 @@ __declspec(dllimport) LONG RegQueryValueExW(HKEY key, const wchar_t* valueName, 
 __declspec(dllimport) LONG RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD type,
 	const unsigned char* data, DWORD size);
 __declspec(dllimport) LONG RegCloseKey(HKEY key);
+__declspec(dllimport) HANDLE CreateFileW(const wchar_t* fileName, DWORD access, DWORD shareMode, void* security,
+	DWORD creation, DWORD flags, HANDLE templateFile);
+__declspec(dllimport) DWORD GetFileType(HANDLE file);
+__declspec(dllimport) DWORD GetFileAttributesW(const wchar_t* fileName);
+// The size is a LARGE_INTEGER, a 64-bit value.
+__declspec(dllimport) BOOL GetFileSizeEx(HANDLE file, long long* size);
+__declspec(dllimport) BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void* overlapped);
+__declspec(dllimport) BOOL CloseHandle(HANDLE object);
+__declspec(dllimport) DWORD FormatMessageW(
+	DWORD flags, const void* source, DWORD messageId, DWORD languageId, wchar_t* buffer, DWORD size, void* arguments);
 }
+
+// OpenGL 1.1, from opengl32.dll: the few calls the platform files make on
+// the engine's current context.
+using GLenum = unsigned int;
+using GLint = int;
+constexpr GLenum GlSampleBuffers = 0x80A8;
+constexpr GLenum GlSamples = 0x80A9;
+extern "C" __declspec(dllimport) void glGetIntegerv(GLenum name, GLint* values);
 
 } // namespace tandril::win32
 
