@@ -4,11 +4,11 @@ through a pipe (no network port, no extra Python module): prints the page's
 console messages as they come, waits until one matches a pattern, then saves
 a screenshot of the viewport.
 
-Usage: chromium_page.py URL --until REGEX [--screenshot FILE] [--size WxH]
-                        [--timeout SECONDS] [--browser PROGRAM]
+Usage: chromium_page.py URL --until REGEX [--fail REGEX] [--screenshot FILE]
+                        [--size WxH] [--timeout SECONDS] [--browser PROGRAM]
 Prints "console: TEXT" per console message and "exception: TEXT" per uncaught
-exception. Exits 0 when a console message matched, 1 on a timeout or an
-uncaught exception, 2 on bad use."""
+exception. Exits 0 when a console message matched --until, 1 when one matched
+--fail first, on a timeout or on an uncaught exception, 2 on bad use."""
 import argparse
 import base64
 import json
@@ -101,6 +101,7 @@ def console_text(params):
 def run(args):
     size = tuple(int(v) for v in args.size.split('x'))
     until = re.compile(args.until)
+    failure = re.compile(args.fail) if args.fail else None
     browser = Browser(args.browser, size)
     deadline = time.monotonic() + args.timeout
     events = []
@@ -128,6 +129,8 @@ def run(args):
             if method == 'Runtime.consoleAPICalled':
                 text = console_text(message['params'])
                 print(f'console: {text}', flush=True)
+                if failure and failure.search(text):
+                    return 1
                 matched = bool(until.search(text))
             elif method == 'Runtime.exceptionThrown':
                 details = message['params']['exceptionDetails']
@@ -150,6 +153,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('url')
     parser.add_argument('--until', required=True, help='regular expression a console message must match')
+    parser.add_argument('--fail', help='regular expression of a console message that ends the wait as a failure')
     parser.add_argument('--screenshot', help='PNG file for the viewport once a message matched')
     parser.add_argument('--size', default='640x480', help='window size, WxH (default 640x480)')
     parser.add_argument('--timeout', type=float, default=60, help='seconds to wait in all (default 60)')

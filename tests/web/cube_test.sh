@@ -45,7 +45,7 @@ done
 # Chromium's own --screenshot shoots a few frames after the load, before the
 # program has drawn its thirtieth; the DevTools driver waits for the line.
 python3 "$here/chromium_page.py" --browser "$chromium" --size 640x480 --timeout 120 \
-  --until "^cube: 30 frames drawn" --screenshot "$out/screenshot.png" "http://127.0.0.1:$port/index.html" \
+  --until "^cube: 30 frames drawn" --fail "^cube: (could not|no device)" --screenshot "$out/screenshot.png" "http://127.0.0.1:$port/index.html" \
   >"$out/console.log" || { cat "$out/console.log" >&2; fail "the page did not draw its frames"; }
 for line in "cube: checker.png [0-9]+ bytes, decoded 64x64" "cube: checker.jpg [0-9]+ bytes, decoded 64x64" \
   "cube: 30 frames drawn by Burning's Video"; do
