@@ -3,6 +3,7 @@
 #include "CModuleStream.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace audrel
 {

@@ -1,6 +1,7 @@
 #include "CMp3Stream.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace audrel
 {
