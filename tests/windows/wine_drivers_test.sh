@@ -33,14 +33,8 @@ play() {
   local label=$1 exe=$2 off=$3; shift 3
   WINEDEBUG=-all,+loaddll WINEDLLOVERRIDES="mscoree,mshtml=;$off" wine "$work/$exe" -windowed "$@" \
     >"$work/$label.log" 2>&1 &
-  local pid=$! window=""
-  for _ in $(seq 240); do
-    window=$(xdotool search --name "^Stillleben" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "$label ended before opening its window: $(grep -v loaddll "$work/$label.log")"
-    sleep 0.5
-  done
-  [ -n "$window" ] || fail "$label: no window"
+  local pid=$! window
+  window=$(wait_for_window "$pid" "^Stillleben" 120 "$label" "$work/$label.log")
   xdotool windowfocus "$window"
   local previous=""
   for _ in $(seq 60); do
@@ -110,14 +104,8 @@ convert "$work/opengl.png" -crop 300x90+20+0 +repage "$work/plain-console.png"
   -o "$work/still-fullscreen.exe" >/dev/null
 position() {
   WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$work/still-fullscreen.exe" "$@" >"$work/position.log" 2>&1 &
-  local pid=$! window=""
-  for _ in $(seq 120); do
-    window=$(xdotool search --name "^Stillleben" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the fullscreen program ended early: $(cat "$work/position.log")"
-    sleep 0.5
-  done
-  [ -n "$window" ] || fail "the fullscreen program opened no window"
+  local pid=$! window
+  window=$(wait_for_window "$pid" "^Stillleben" 60 "the fullscreen program" "$work/position.log")
   sleep 2
   xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
   xdotool windowfocus "$window" key q

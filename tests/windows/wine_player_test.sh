@@ -26,14 +26,8 @@ title="Stillleben mit W.+rfel - Testing. Press ESCAPE to close"
 play() {
   local label=$1 timeout=$2 name=$3; shift 3
   "$@" -windowed >"$work/$label.log" 2>&1 &
-  local pid=$! window=""
-  for _ in $(seq $((timeout * 2))); do
-    window=$(xdotool search --name "$name" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "$label ended before opening its window: $(cat "$work/$label.log")"
-    sleep 0.5
-  done
-  [ -n "$window" ] || fail "$label: no window named like '$name' after ${timeout}s"
+  local pid=$! window
+  window=$(wait_for_window "$pid" "$name" "$timeout" "$label" "$work/$label.log")
   # The player draws only while its window is active; without a window
   # manager nothing gives it the focus.
   xdotool windowfocus "$window"

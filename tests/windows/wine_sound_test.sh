@@ -50,14 +50,7 @@ INI
 
 wine "$work/tone.exe" -windowed >"$work/tone.log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 120); do
-  window=$(xdotool search --name "^Tone" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the player ended before opening its window: $(cat "$work/tone.log")"
-  sleep 0.5
-done
-[ -n "$window" ] || fail "no window named like 'Tone' after 60 s"
+window=$(wait_for_window "$pid" "^Tone" 60 "the player" "$work/tone.log")
 xdotool windowfocus "$window"
 sleep 3
 xdotool windowfocus "$window" key Escape
